@@ -1,0 +1,24 @@
+#include "genera_scenario.h"
+
+#include "documents/documenti.h"
+#include "driver/records/codici_errore.h"
+#include "output/memorizza_percorso.h"
+#include "platform/piattaforma.h"
+
+void genera_scenario(stato_compilazione& s) {
+    s.nome_scenario = nome_scenario_fisso;
+    s.numero_treno = numero_treno_fisso;
+    piattaforma::mostra_attesa();
+    dati_linea(s);
+    dati_treno(s);
+    dati_note(s);
+    dati_rallentamenti(s);
+    dati_scheda(s);
+    memorizza_percorso(s, 1);
+}
+
+std::string rapporto_errore_build(const stato_compilazione& s) {
+    if (s.codice_errore == codice::nessuno) return "";
+    return "errore " + std::to_string(s.codice_errore) + ": " + significato_errore(s.codice_errore) +
+           " (posizione " + std::to_string(s.posizione_errore) + " m)";
+}

@@ -1,0 +1,16 @@
+// The build driver: the whole control flow of one run.
+#pragma once
+
+#include "driver/records/records.h"
+
+/// The fixed scenario identity.
+inline constexpr const char* nome_scenario_fisso = "Verzana_Lopri";
+inline constexpr const char* numero_treno_fisso = "670";
+
+/// Sets the identity, shows "Attendere", writes the five documents into
+/// s.cartella (through s.file) and builds the scenario there. A failing file
+/// operation throws piattaforma::errore_file; build errors stay in s.
+void genera_scenario(stato_compilazione& s);
+
+/// The line that reports a build error left in s ("" when there is none).
+std::string rapporto_errore_build(const stato_compilazione& s);

@@ -1,0 +1,18 @@
+// The file-name rule: folder, separator, scenario name, then for the
+// per-train files "_" and the train number, then the suffix. Plain
+// concatenation, nothing else.
+#pragma once
+
+#include <string>
+
+#include "records.h"
+
+/// Names of the files of one scenario, in the program's folder.
+std::string percorso_linea_txt(const stato_compilazione& s);       // name_linea.txt
+std::string percorso_treno_txt(const stato_compilazione& s);       // name_train-.txt
+std::string percorso_scheda_treno(const stato_compilazione& s);    // name_train_scheda_treno.txt
+std::string percorso_rallentamenti(const stato_compilazione& s);   // name_train_rallentamenti.txt
+std::string percorso_note(const stato_compilazione& s);            // name_train_note.txt
+std::string percorso_profilo_linea(const stato_compilazione& s);   // name_linea.dat
+std::string percorso_tabella(const stato_compilazione& s);         // name_train.sim
+std::string percorso_celle(const stato_compilazione& s);           // name_train.dat

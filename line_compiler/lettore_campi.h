@@ -1,0 +1,45 @@
+// The field reader shared by both halves of the compiler. A document is read
+// whole into memory and then taken as a stream of comma- or line-delimited
+// fields; the reader knows the line of the field it last read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class lettore_campi {
+public:
+    /// `testo` is the whole document as it stands on disk.
+    explicit lettore_campi(std::string testo);
+
+    /// A text field: blanks at its start skipped, everything up to the comma
+    /// or line end kept (inner and trailing blanks too); a field that starts
+    /// with a double quote runs to its closing quote.
+    std::string leggi_testo();
+
+    /// A number field: optional sign and decimal digits; it also ends at the
+    /// first blank after them, and the blanks and the one comma or line end
+    /// that follow are consumed with it. Empty or not a number reads as 0; a
+    /// number that does not fit 32 bits is a guasto_esecuzione.
+    int32_t leggi_numero();
+    /// A number read straight into a 16-bit or 8-bit (unsigned) field: one
+    /// that does not fit is a guasto_esecuzione.
+    int16_t leggi_numero_16();
+    uint8_t leggi_numero_8();
+
+    /// True once the last field has been consumed (only blanks and line ends
+    /// are left). Reading at the end is a guasto_esecuzione.
+    bool alla_fine() const;
+
+    /// Line (from 1) of the field last read; 0 before the first read.
+    int32_t riga() const;
+
+private:
+    void inizia_campo();          // skips leading blanks; fails at the end
+    bool consuma_fine_riga();     // CR LF, LF or CR
+    void consuma_delimitatore();  // one comma or one line end
+
+    std::string testo_;
+    size_t pos_ = 0;
+    int32_t riga_corrente_ = 1;  // line of the byte at pos_
+    int32_t riga_ultimo_campo_ = 0;
+};

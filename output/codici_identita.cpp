@@ -1,0 +1,3 @@
+#include "codici_identita.h"
+
+void timbra_identita(stato_compilazione&) {}

@@ -1,0 +1,3 @@
+#include "passo_codici.h"
+
+void posiziona_codici(stato_compilazione&) {}

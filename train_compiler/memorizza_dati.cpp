@@ -1,0 +1,3 @@
+#include "memorizza_dati.h"
+
+void memorizza_dati(stato_compilazione&) {}
