@@ -1,3 +1,33 @@
 #include "memorizza_dati.h"
 
-void memorizza_dati(stato_compilazione&) {}
+#include <exception>
+
+#include "driver/records/codici_errore.h"
+#include "driver/records/nomi_file.h"
+#include "line_compiler/compila_linea.h"
+#include "platform/sistema_file.h"
+#include "train_compiler/compila_treno.h"
+
+namespace {
+
+// The failure handler: every file is closed already (documents are read whole),
+// so it deletes the two documents where they still exist and records code 25.
+void gestisci_guasto(stato_compilazione& s) {
+    try {
+        s.file->cancella(percorso_linea_txt(s));
+        s.file->cancella(percorso_treno_txt(s));
+    } catch (const std::exception&) {
+        // A document that cannot be deleted stays; the code still says what happened.
+    }
+    segna_errore(s, codice::guasto);
+}
+
+}  // namespace
+
+void memorizza_dati(stato_compilazione& s) {
+    try {
+        if (compila_linea(s)) compila_treno(s);
+    } catch (const std::exception&) {
+        gestisci_guasto(s);
+    }
+}

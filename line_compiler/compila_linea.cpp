@@ -1,0 +1,3 @@
+#include "compila_linea.h"
+
+bool compila_linea(stato_compilazione&) { return true; }

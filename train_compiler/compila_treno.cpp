@@ -1,0 +1,3 @@
+#include "compila_treno.h"
+
+void compila_treno(stato_compilazione&) {}
