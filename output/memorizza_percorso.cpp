@@ -15,6 +15,10 @@ void memorizza_percorso(stato_compilazione& s, int32_t j) {
         s.tabella_stazioni[static_cast<size_t>(s.indice)] = voce_stazione{};
 
     memorizza_dati(s);
+    // A compiler that created no cells (no line document, no "[generale]", no
+    // line length) leaves nothing to place, stamp or write: the caller reports
+    // the code, and files of an earlier run stay as they were.
+    if (s.celle.empty()) return;
     posiziona_codici(s);
     timbra_identita(s);
 

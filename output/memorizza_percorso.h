@@ -9,7 +9,8 @@
 
 /// Compiles the documents in s.cartella and writes the binary files there.
 /// `j` non-zero asks for the line profile too. Build errors stay in
-/// s.codice_errore; a failing file operation throws piattaforma::errore_file.
+/// s.codice_errore; when the compiler created no cells no file is written.
+/// A failing file operation throws piattaforma::errore_file.
 void memorizza_percorso(stato_compilazione& s, int32_t j);
 
 /// The program's only message: " Errore n. " and `a`; then the process ends.

@@ -1,0 +1,89 @@
+// The built builder, run as a user runs it: a copy in a fresh folder.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "support/cartella_temporanea.h"
+
+namespace {
+
+using prova::cartella_temporanea;
+using prova::esegui;
+using prova::leggi_file;
+namespace fs = std::filesystem;
+
+const std::set<std::string> file_di_una_build = {
+    "genera_scenario",
+    "Verzana_Lopri_670_scheda_treno.txt",
+    "Verzana_Lopri_670_rallentamenti.txt",
+    "Verzana_Lopri_670_note.txt",
+    "Verzana_Lopri_linea.dat",
+    "Verzana_Lopri_670.sim",
+    "Verzana_Lopri_670.dat",
+};
+
+const char* const file_binari[] = {"Verzana_Lopri_linea.dat", "Verzana_Lopri_670.sim", "Verzana_Lopri_670.dat"};
+
+class build_in_cartella_nuova : public ::testing::Test {
+protected:
+    void SetUp() override { programma = prova::copia_programma(cartella.percorso(), GENERA_SCENARIO_EXE); }
+
+    prova::esito_processo esegui_programma() {
+        return esegui(prova::tra_apici(programma.string()), altrove.percorso());
+    }
+
+    std::map<std::string, std::string> contenuti() {
+        std::map<std::string, std::string> c;
+        for (const std::string& nome : prova::nomi_in(cartella.percorso()))
+            if (fs::is_regular_file(cartella / nome)) c[nome] = leggi_file(cartella / nome);
+        return c;
+    }
+
+    cartella_temporanea cartella;
+    cartella_temporanea altrove;  // the current directory of the run
+    fs::path programma;
+};
+
+TEST_F(build_in_cartella_nuova, lascia_i_file_accanto_al_programma) {
+    auto esito = esegui_programma();
+    EXPECT_EQ(esito.stato, 0) << esito.errori;
+    EXPECT_EQ(esito.uscita, "Attendere\n");
+    EXPECT_EQ(esito.errori, "");
+    EXPECT_EQ(prova::nomi_in(cartella.percorso()), file_di_una_build);
+    EXPECT_TRUE(prova::nomi_in(altrove.percorso()).empty());
+    EXPECT_EQ(fs::file_size(cartella / "Verzana_Lopri_670.dat"), 32115u);
+}
+
+TEST_F(build_in_cartella_nuova, una_seconda_build_sostituisce_ogni_file) {
+    ASSERT_EQ(esegui_programma().stato, 0);
+    auto prima = contenuti();
+    // Stale files, longer than what the build writes, must leave no trailing bytes.
+    for (const auto& [nome, dati] : prima)
+        if (nome != "genera_scenario") prova::scrivi_file(cartella / nome, dati + std::string(5000, 'x'));
+    ASSERT_EQ(esegui_programma().stato, 0);
+    EXPECT_EQ(contenuti(), prima);
+}
+
+TEST_F(build_in_cartella_nuova, una_directory_al_posto_di_un_file_ferma_la_build) {
+    fs::create_directory(cartella / "Verzana_Lopri_670.sim");
+    auto esito = esegui_programma();
+    EXPECT_NE(esito.stato, 0);
+    EXPECT_NE(esito.errori.find((cartella / "Verzana_Lopri_670.sim").string()), std::string::npos) << esito.errori;
+    EXPECT_NE(esito.errori.find("Is a directory"), std::string::npos) << esito.errori;
+    // The profile is written before the table and stays as written.
+    EXPECT_GT(fs::file_size(cartella / "Verzana_Lopri_linea.dat"), 0u);
+    EXPECT_FALSE(fs::exists(cartella / "Verzana_Lopri_670.dat"));
+}
+
+TEST_F(build_in_cartella_nuova, una_cartella_non_scrivibile_ferma_la_build) {
+    fs::permissions(cartella.percorso(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    auto esito = esegui(prova::come_utente_normale() + prova::tra_apici(programma.string()), altrove.percorso());
+    EXPECT_NE(esito.stato, 0);
+    EXPECT_NE(esito.errori.find((cartella / "Verzana_Lopri_linea.txt").string()), std::string::npos)
+        << esito.errori;
+    EXPECT_NE(esito.errori.find("Permission denied"), std::string::npos) << esito.errori;
+    EXPECT_EQ(prova::nomi_in(cartella.percorso()), std::set<std::string>{"genera_scenario"});
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The three binary layouts, byte by byte, and their decoders.
+#include "output/formato.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string byte(std::initializer_list<int> valori) {
+    std::string s;
+    for (int v : valori) s.push_back(static_cast<char>(v));
+    return s;
+}
+
+TEST(file_celle, cella_quindici_byte_little_endian) {
+    cella c;
+    c.tipo_cella = 1;
+    c.valore_1 = 5121;    // 0x1401
+    c.valore_2 = -2;      // 0xFFFE
+    c.valore_3 = 0x0102;
+    c.valore_4 = -32768;  // 0x8000
+    c.tempo_segnale = 201;
+    c.preavviso = 84;
+    c.tipo_montagna = 3;
+    c.codice_velocita = 18;
+    c.codice_pendenza = 104;
+    c.codice_aderenza = 255;
+    EXPECT_EQ(codifica_celle({c}),
+              byte({1, 0x01, 0x14, 0xFE, 0xFF, 0x02, 0x01, 0x00, 0x80, 201, 84, 3, 18, 104, 255}));
+}
+
+TEST(file_celle, duemilacentoquarantuno_celle_sono_32115_byte) {
+    std::vector<cella> celle(2141);
+    celle[1].valore_1 = 5121;
+    std::string dati = codifica_celle(celle);
+    ASSERT_EQ(dati.size(), 32115u);
+    EXPECT_EQ(static_cast<uint8_t>(dati[16]), 0x01);
+    EXPECT_EQ(static_cast<uint8_t>(dati[17]), 0x14);
+}
+
+TEST(file_tabella, voce_orte_38_byte_con_lunghezza_a_14) {
+    std::array<voce_stazione, voci_tabella> tabella{};
+    voce_stazione& orte = tabella[3];
+    orte.tipo_voce = 7;
+    orte.inizio_m = 68000;     // 0x000109A0
+    orte.fine_m = -1;
+    orte.posizione_m = 68900;  // 0x00010D24
+    orte.opzione_a = 2;
+    orte.nome_voce = "Orte";
+    orte.numero_a = 610;  // 0x0262
+    orte.numero_b = -1;
+    orte.numero_c = 3;
+    orte.numero_d = 4;
+    orte.numero_e = 5;
+    orte.opzione_b = 6;
+    orte.opzione_c = 7;
+    orte.opzione_d = 8;
+    orte.opzione_e = 9;
+    orte.tempo_s = 45593;  // 12:39:53 = 0x0000B219
+    std::string dati = codifica_tabella(tabella);
+    ASSERT_EQ(dati.size(), 86 * 34 + 38u);
+
+    std::string voce = dati.substr(3 * 34, 38);
+    EXPECT_EQ(voce, byte({7, 0xA0, 0x09, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x24, 0x0D, 0x01, 0x00, 2,
+                          0x04, 0x00, 'O', 'r', 't', 'e', 0x62, 0x02, 0xFF, 0xFF, 3, 0, 4, 0, 5, 0,
+                          6, 7, 8, 9, 0x19, 0xB2, 0x00, 0x00}));
+    EXPECT_EQ(dati.substr(0, 3 * 34), std::string(3 * 34, '\0'));
+    EXPECT_EQ(dati.substr(3 * 34 + 38), std::string(83 * 34, '\0'));
+}
+
+TEST(file_tabella, il_prefisso_conta_i_byte_del_testo) {
+    std::array<voce_stazione, voci_tabella> tabella{};
+    tabella[80].nome_voce = "\xB0";  // the degree sign is one byte
+    std::string dati = codifica_tabella(tabella);
+    EXPECT_EQ(dati.size(), 87 * 34 + 1u);
+    EXPECT_EQ(dati.substr(80 * 34 + 14, 3), byte({1, 0, 0xB0}));
+}
+
+TEST(file_profilo, un_elemento_per_etichetta_colonna_zero_poi_colonna_uno) {
+    std::vector<riga_profilo> profilo = {
+        {valore_profilo::da_intero(-2), valore_profilo::da_intero(300)},
+        {valore_profilo::da_doppio(1.5), valore_profilo{}},
+    };
+    // 1.5 = 0x3FF8000000000000
+    EXPECT_EQ(codifica_profilo(profilo),
+              byte({2, 0, 0xFE, 0xFF,                       // row 0, x
+                    5, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F,    // row 1, x
+                    2, 0, 0x2C, 0x01,                       // row 0, y
+                    0, 0}));                                // row 1, y: empty
+}
+
+TEST(decodificatori, rileggono_quanto_scritto) {
+    std::vector<cella> celle(40);
+    for (size_t i = 0; i < celle.size(); ++i) {
+        celle[i].tipo_cella = static_cast<uint8_t>(i);
+        celle[i].valore_3 = static_cast<int16_t>(-100 * static_cast<int>(i));
+        celle[i].codice_aderenza = static_cast<uint8_t>(255 - i);
+    }
+    EXPECT_EQ(decodifica_celle(codifica_celle(celle)), celle);
+
+    std::array<voce_stazione, voci_tabella> tabella{};
+    tabella[1].nome_voce = "Roma Termini";
+    tabella[1].inizio_m = -500;
+    tabella[86].tempo_s = -7;
+    tabella[85].numero_a = 610;
+    EXPECT_EQ(decodifica_tabella(codifica_tabella(tabella)), tabella);
+
+    std::vector<riga_profilo> profilo = {{valore_profilo::da_intero(0), valore_profilo::da_intero(1)},
+                                         {valore_profilo::da_doppio(-0.25), valore_profilo::da_doppio(1e300)},
+                                         {valore_profilo{}, valore_profilo{}}};
+    EXPECT_EQ(decodifica_profilo(codifica_profilo(profilo)), profilo);
+}
+
+TEST(decodificatori, rifiutano_file_troncati_o_malformati) {
+    std::string tabella = codifica_tabella({});
+    std::string profilo = codifica_profilo({{valore_profilo::da_doppio(2.0), valore_profilo::da_intero(1)}});
+    struct caso {
+        const char* nome;
+        std::function<void()> decodifica;
+        const char* messaggio;
+    } casi[] = {
+        {"celle non multiple di 15", [] { decodifica_celle(std::string(31, '\0')); }, "non un multiplo di 15"},
+        {"tabella troncata", [&] { decodifica_tabella(tabella.substr(0, tabella.size() - 1)); }, "troncato"},
+        {"tabella vuota", [] { decodifica_tabella(""); }, "troncato"},
+        {"tabella con byte in piu'", [&] { decodifica_tabella(tabella + "x"); }, "oltre la voce 86"},
+        {"testo oltre la fine", [] { decodifica_tabella(byte({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 'a'})); },
+         "troncato"},
+        {"doppio troncato", [&] { decodifica_profilo(profilo.substr(0, 5)); }, "troncato"},
+        {"etichetta sconosciuta", [] { decodifica_profilo(byte({3, 0})); }, "etichetta 3"},
+        {"colonne diverse", [] { decodifica_profilo(byte({0, 0, 0, 0, 0, 0})); }, "stessa lunghezza"},
+    };
+    for (const caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        try {
+            c.decodifica();
+            ADD_FAILURE() << "accettato";
+        } catch (const formato_non_valido& e) {
+            EXPECT_NE(std::string(e.what()).find(c.messaggio), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// The order of memorizza_percorso: clear the table, compile, write the files.
+#include "output/memorizza_percorso.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/records/nomi_file.h"
+#include "output/formato.h"
+#include "platform/sistema_file.h"
+
+namespace {
+
+class memorizza_percorso_in_memoria : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.cartella = "/scenari";
+        s.file = &file;
+        s.nome_scenario = "Verzana_Lopri";
+        s.numero_treno = "670";
+        file.file["/scenari/Verzana_Lopri_linea.txt"] = "[generale]\r\nlunghezza percorso, 1000\r\n[fine]\r\n";
+        file.file["/scenari/Verzana_Lopri_670-.txt"] = "[generale]\r\n[fine]\r\n";
+    }
+    stato_compilazione s;
+    piattaforma::file_in_memoria file;
+};
+
+TEST_F(memorizza_percorso_in_memoria, senza_profilo_lascia_intatto_il_profilo_esistente) {
+    file.file["/scenari/Verzana_Lopri_linea.dat"] = "vecchio profilo";
+    memorizza_percorso(s, 0);
+    EXPECT_EQ(s.genera_profilo, 0);
+    EXPECT_EQ(file.file.at("/scenari/Verzana_Lopri_linea.dat"), "vecchio profilo");
+    EXPECT_TRUE(file.esiste("/scenari/Verzana_Lopri_670.sim"));
+}
+
+TEST_F(memorizza_percorso_in_memoria, pulisce_la_tabella_e_azzera_il_codice) {
+    s.codice_errore = 8;
+    s.tabella_stazioni[40].nome_voce = "residuo";
+    s.tabella_stazioni[0].fine_m = 12;
+    memorizza_percorso(s, 0);
+    auto tabella = decodifica_tabella(file.file.at("/scenari/Verzana_Lopri_670.sim"));
+    EXPECT_EQ(tabella[40], voce_stazione{});
+    EXPECT_EQ(tabella[0], voce_stazione{});
+}
+
+TEST_F(memorizza_percorso_in_memoria, senza_celle_non_scrive_nulla) {
+    file.file.erase("/scenari/Verzana_Lopri_linea.txt");
+    file.file["/scenari/Verzana_Lopri_670.dat"] = "vecchie celle";
+    memorizza_percorso(s, 1);
+    EXPECT_EQ(s.codice_errore, 101);
+    EXPECT_EQ(file.file.at("/scenari/Verzana_Lopri_670.dat"), "vecchie celle");
+    EXPECT_FALSE(file.esiste("/scenari/Verzana_Lopri_670.sim"));
+    EXPECT_FALSE(file.esiste("/scenari/Verzana_Lopri_linea.dat"));
+}
+
+TEST(nomi_dei_file, concatenazione_semplice) {
+    stato_compilazione s;
+    s.cartella = "/a b";
+    s.nome_scenario = "Verzana_Lopri";
+    s.numero_treno = "670";
+    EXPECT_EQ(percorso_linea_txt(s), "/a b/Verzana_Lopri_linea.txt");
+    EXPECT_EQ(percorso_treno_txt(s), "/a b/Verzana_Lopri_670-.txt");
+    EXPECT_EQ(percorso_scheda_treno(s), "/a b/Verzana_Lopri_670_scheda_treno.txt");
+    EXPECT_EQ(percorso_rallentamenti(s), "/a b/Verzana_Lopri_670_rallentamenti.txt");
+    EXPECT_EQ(percorso_note(s), "/a b/Verzana_Lopri_670_note.txt");
+    EXPECT_EQ(percorso_profilo_linea(s), "/a b/Verzana_Lopri_linea.dat");
+    EXPECT_EQ(percorso_tabella(s), "/a b/Verzana_Lopri_670.sim");
+    EXPECT_EQ(percorso_celle(s), "/a b/Verzana_Lopri_670.dat");
+    s.cartella = "/";  // a root folder keeps its separator: two in a row
+    EXPECT_EQ(percorso_tabella(s), "//Verzana_Lopri_670.sim");
+}
+
+}  // namespace
