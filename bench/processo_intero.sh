@@ -31,7 +31,7 @@ for ((g = 0; g < giri; ++g)); do
   t0=$(adesso)
   /usr/bin/time -f %M -o "$lavoro/rss" "$lavoro/b$g/genera_scenario" >/dev/null
   t1=$(adesso)
-  cp "${uscite[@]}" "$lavoro/c$g/"
+  /usr/bin/time -f %M -o /dev/null cp "${uscite[@]}" "$lavoro/c$g/"
   t2=$(adesso)
   tempi_build+=($((t1 - t0)))
   tempi_copia+=($((t2 - t1)))
