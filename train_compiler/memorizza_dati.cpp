@@ -1,6 +1,7 @@
 #include "memorizza_dati.h"
 
 #include <exception>
+#include <string>
 
 #include "driver/records/codici_errore.h"
 #include "driver/records/nomi_file.h"
@@ -10,15 +11,20 @@
 
 namespace {
 
+// A document that cannot be deleted stays; the code still says what happened,
+// and the other document is still deleted.
+void cancella_se_possibile(stato_compilazione& s, const std::string& percorso) {
+    try {
+        s.file->cancella(percorso);
+    } catch (const std::exception&) {
+    }
+}
+
 // The failure handler: every file is closed already (documents are read whole),
 // so it deletes the two documents where they still exist and records code 25.
 void gestisci_guasto(stato_compilazione& s) {
-    try {
-        s.file->cancella(percorso_linea_txt(s));
-        s.file->cancella(percorso_treno_txt(s));
-    } catch (const std::exception&) {
-        // A document that cannot be deleted stays; the code still says what happened.
-    }
+    cancella_se_possibile(s, percorso_linea_txt(s));
+    cancella_se_possibile(s, percorso_treno_txt(s));
     segna_errore(s, codice::guasto);
 }
 

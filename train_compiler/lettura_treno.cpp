@@ -1,0 +1,67 @@
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "driver/records/codici_errore.h"
+#include "driver/records/nomi_file.h"
+#include "platform/sistema_file.h"
+#include "treno_interno.h"
+
+namespace treno {
+
+lettura_treno::lettura_treno(stato_compilazione& stato, std::string testo)
+    : s(stato), lettore_(std::move(testo)) {}
+
+std::string lettura_treno::testo() {
+    std::string campo = lettore_.leggi_testo();
+    s.riga_in_lettura = lettore_.riga();
+    return campo;
+}
+
+int32_t lettura_treno::numero() {
+    int32_t v = lettore_.leggi_numero();
+    s.riga_in_lettura = lettore_.riga();
+    return v;
+}
+
+int16_t lettura_treno::numero_16() {
+    int16_t v = lettore_.leggi_numero_16();
+    s.riga_in_lettura = lettore_.riga();
+    return v;
+}
+
+uint8_t lettura_treno::numero_8() {
+    uint8_t v = lettore_.leggi_numero_8();
+    s.riga_in_lettura = lettore_.riga();
+    return v;
+}
+
+namespace {
+
+char minuscola(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+}  // namespace
+
+bool contiene_parola(std::string_view campo, std::string_view parola) {
+    auto uguali = [](char a, char b) { return minuscola(a) == minuscola(b); };
+    return std::search(campo.begin(), campo.end(), parola.begin(), parola.end(), uguali) != campo.end();
+}
+
+esito_voce termina_con_errore(lettura_treno& l, int32_t codice) {
+    l.s.file->cancella(percorso_treno_txt(l.s));
+    segna_errore(l.s, codice);
+    return esito_voce::fine_immediata;
+}
+
+esito_voce termina_con_errore(lettura_treno& l, int32_t codice, int32_t posizione) {
+    l.s.file->cancella(percorso_treno_txt(l.s));
+    segna_errore(l.s, codice, posizione);
+    return esito_voce::fine_immediata;
+}
+
+esito_voce oltre_le_celle(lettura_treno& l, int32_t posizione) {
+    segna_errore(l.s, codice::oltre_fine, posizione);
+    return esito_voce::chiusura;
+}
+
+}  // namespace treno

@@ -1,0 +1,141 @@
+// Signal, slowdown and code cut lines: trackside objects in the cells. Each
+// is placed only in a free cell (empty or mountain marker).
+#include "driver/records/codici_errore.h"
+#include "treno_interno.h"
+
+using namespace treno;
+
+namespace {
+
+// A line needs 100 m after its position before the last cell.
+constexpr int64_t margine_oggetti = 100;
+
+constexpr int32_t sx_con_tempo = 2;          // only these signals keep a time
+constexpr int32_t tempo_minimo = 101;        // a time from 1 to 100 is raised to this
+constexpr int32_t distanza_avviso = 1200;    // warning board before a slowdown start
+constexpr int32_t soglia_avviso = 1500;      // slowdowns from here on have a warning board
+
+bool libera(stato_compilazione& s, int64_t n) { return cella_libera(cella_di(s, n)); }
+
+/// Marks one slowdown cell (start, end or warning) with its speed and, when
+/// d_v is not 0, d_v.
+void segna_cella_rallentamento(cella& c, uint8_t tipo, int32_t v, int32_t d_v) {
+    c.tipo_cella = tipo;
+    c.valore_1 = bassi_16(v);
+    if (d_v != 0) c.valore_2 = bassi_16(d_v);
+}
+
+/// The four approach steps before the warning board: cell h gets step 1,
+/// h - 3 step 4. `occupato` keeps whether one of them is taken.
+bool segna_gradini(stato_compilazione& s, int64_t h, int32_t d_v) {
+    s.occupato = 0;
+    for (int64_t j = 1; j <= 4; ++j)
+        if (!libera(s, h - (j - 1))) s.occupato = 1;
+    if (s.occupato != 0) return false;
+    for (int64_t j = 1; j <= 4; ++j) {
+        cella& c = cella_di(s, h - (j - 1));
+        c.tipo_cella = cella_gradino_rallentamento;
+        c.valore_1 = bassi_16(j);
+        if (d_v != 0) c.valore_2 = bassi_16(j);
+    }
+    return true;
+}
+
+/// Calls a storing procedure and tells whether it set a code itself. A code
+/// left by the line half (15) is not this line's error: it stays unless the
+/// procedure sets another one.
+template <typename Procedura>
+bool errore_da(stato_compilazione& s, Procedura procedura) {
+    const int32_t precedente = s.codice_errore;
+    s.codice_errore = codice::nessuno;
+    procedura();
+    if (s.codice_errore > 0) return true;
+    s.codice_errore = precedente;
+    return false;
+}
+
+}  // namespace
+
+void memo_segnale(stato_compilazione& s, int32_t posizione, int32_t& sx, int32_t& s1, int32_t& s2,
+                  int32_t& s3, int32_t& rapp, int32_t& dx, int32_t& d1, int32_t& d2, int32_t& d3,
+                  int32_t& tempo) {
+    const int64_t i = cella_con_uno(posizione);
+    cella& c = cella_di(s, i);
+    if (!cella_libera(c)) {
+        segna_errore(s, codice::segnale_occupato);
+        return;
+    }
+    c.tipo_cella = cella_segnale;
+    c.valore_4 = bassi_16(int64_t{rapp} * 10 + int64_t{sx} * 3 + dx);
+    c.valore_1 = bassi_16(int64_t{s1} * 10 + d1);
+    c.valore_2 = bassi_16(int64_t{s2} * 10 + d2);
+    c.valore_3 = bassi_16(int64_t{s3} * 10 + d3);
+    if (tempo >= 1 && tempo <= 100) tempo = tempo_minimo;
+    c.tempo_segnale = sx == sx_con_tempo ? bassi_8(tempo) : 0;
+    // Approach markers 100, 200, 300 and 400 m before the signal's cell.
+    for (s.contatore_b = 1; s.contatore_b <= 4; ++s.contatore_b)
+        cella_di(s, i - 2 * int64_t{s.contatore_b}).preavviso =
+            bassi_8((int64_t{sx} * 3 + dx) * 10 + s.contatore_b);
+}
+
+void memo_rallentamento(stato_compilazione& s, int32_t x, int32_t& v, int32_t& l, int32_t& f_tt, int32_t f_ta,
+                        int32_t& d_v) {
+    const bool con_avviso = x > soglia_avviso;
+    const int64_t inizio = cella_con_uno(x);
+    const int64_t fine = cella_con_uno(int64_t{x} + l);
+    const int64_t avviso = cella_con_uno(int64_t{x} - distanza_avviso);
+    const int64_t h = cella_senza_uno(int64_t{x} - distanza_avviso);
+    if (!con_avviso) f_ta = 0;  // no warning board, so no approach steps either
+
+    if (con_avviso && !libera(s, avviso)) return segna_errore(s, codice::avviso_occupato);
+    if (!libera(s, inizio)) return segna_errore(s, codice::inizio_occupato);
+    if (!libera(s, fine)) return segna_errore(s, codice::fine_occupata);
+
+    segna_cella_rallentamento(cella_di(s, fine), cella_fine_rallentamento, v, d_v);
+    segna_cella_rallentamento(cella_di(s, inizio), cella_inizio_rallentamento, v, d_v);
+    if (con_avviso) segna_cella_rallentamento(cella_di(s, avviso), cella_avviso_rallentamento, v, d_v);
+    cella_di(s, inizio).valore_3 = bassi_16(f_tt);
+    cella_di(s, fine).valore_3 = bassi_16(f_tt);
+
+    // A taken approach step leaves start, end and warning as written.
+    if (f_ta != 0 && !segna_gradini(s, h, d_v)) segna_errore(s, codice::gradino_occupato);
+}
+
+namespace treno {
+
+esito_voce voce_segnale(lettura_treno& l) {
+    int32_t posizione = l.numero();
+    int32_t sx = l.numero(), s1 = l.numero(), s2 = l.numero(), s3 = l.numero(), rapp = l.numero();
+    int32_t dx = l.numero(), d1 = l.numero(), d2 = l.numero(), d3 = l.numero(), tempo = l.numero();
+    if (!entro_le_celle(l.s, posizione, margine_oggetti)) return oltre_le_celle(l, posizione);
+    if (errore_da(l.s, [&] { memo_segnale(l.s, posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo); }))
+        return termina_con_errore(l, l.s.codice_errore, posizione);
+    return esito_voce::avanti;
+}
+
+esito_voce voce_rallentamento(lettura_treno& l) {
+    int32_t x = l.numero(), v = l.numero(), lunghezza = l.numero();
+    int32_t f_tt = l.numero(), f_ta = l.numero(), d_v = l.numero();
+    if (!entro_le_celle(l.s, x, margine_oggetti)) return oltre_le_celle(l, x);
+    if (errore_da(l.s, [&] { memo_rallentamento(l.s, x, v, lunghezza, f_tt, f_ta, d_v); }))
+        return termina_con_errore(l, l.s.codice_errore, x);
+    return esito_voce::avanti;
+}
+
+esito_voce voce_abbattimento(lettura_treno& l) {
+    int32_t posizione = l.numero();
+    int32_t valore = l.numero();
+    if (!entro_le_celle(l.s, posizione, margine_oggetti)) return oltre_le_celle(l, posizione);
+    // No + 1 here: the code point stands one cell before a signal at the same position.
+    cella& c = cella_di(l.s, cella_senza_uno(posizione));
+    if (!cella_libera(c)) return termina_con_errore(l, codice::abbattimento_occupato, posizione);
+    if (valore > 0) {
+        c.tipo_cella = cella_codice_con_valore;
+        c.valore_1 = bassi_16(valore);
+    } else {
+        c.tipo_cella = cella_codice_senza_valore;  // valore_1 stays as it was
+    }
+    return esito_voce::avanti;
+}
+
+}  // namespace treno

@@ -1,0 +1,124 @@
+// A station line: its entry of the table from entry 1 upward, its area, and
+// for the categories that stop trains the stopping cell and approach cells.
+#include <limits>
+#include <string>
+
+#include "driver/records/codici_errore.h"
+#include "treno_interno.h"
+
+namespace treno {
+
+namespace {
+
+// A station needs 800 m after its position before the last cell.
+constexpr int64_t margine_stazione = 800;
+constexpr int32_t passo_posizione = 50;
+constexpr int32_t passo_lunghezza = 100;
+constexpr int32_t lunghezza_con_opzione_e = 600;  // shorter stations lose opzione_e
+constexpr int32_t distanza_minima = 350;          // between one area's end and the next one's start
+constexpr int32_t prima_categoria_senza_celle = 25;
+constexpr int32_t prolungamento_opzione_d = 50;
+constexpr int32_t coda_categorie_5_6 = 150;  // area end after the position
+
+bool categoria_5_6(uint8_t c) { return c == 5 || c == 6; }
+bool categoria_7_8(uint8_t c) { return c == 7 || c == 8; }
+
+int32_t in_32_bit(int64_t v, const char* cosa) {
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        throw guasto_esecuzione(std::string(cosa) + " della stazione oltre i 32 bit");
+    return static_cast<int32_t>(v);
+}
+
+/// Fields 4 to 17: the stored values, the time of day and the name.
+void leggi_valori(lettura_treno& l, voce_stazione& v) {
+    v.opzione_a = l.numero_8();
+    v.opzione_e = l.numero_8();
+    v.opzione_d = l.numero_8();
+    v.numero_a = l.numero_16();
+    v.numero_b = l.numero_16();
+    v.opzione_b = l.numero_8();
+    v.numero_c = l.numero_16();
+    v.numero_d = l.numero_16();
+    v.numero_e = l.numero_16();
+    v.opzione_c = l.numero_8();
+    int64_t ore = l.numero();
+    int64_t minuti = l.numero();
+    int64_t secondi = l.numero();
+    v.tempo_s = in_32_bit((ore * 60 + minuti) * 60 + secondi, "orario");
+    v.nome_voce = l.testo();
+}
+
+/// The area by category; categories 5 to 8 never use opzione_d.
+void calcola_area(voce_stazione& v, int64_t lunghezza) {
+    const int64_t p = v.posizione_m;
+    int64_t inizio = p - lunghezza / 2;
+    int64_t fine = p + lunghezza / 2 + (v.opzione_d != 0 ? prolungamento_opzione_d : 0);
+    if (categoria_5_6(v.tipo_voce)) {
+        inizio = p - lunghezza;
+        fine = p + coda_categorie_5_6;
+    } else if (categoria_7_8(v.tipo_voce)) {
+        inizio = p - lunghezza;
+        fine = p + lunghezza;
+    }
+    if (categoria_5_6(v.tipo_voce) || categoria_7_8(v.tipo_voce)) v.opzione_d = 0;
+    v.inizio_m = in_32_bit(inizio, "inizio area");
+    v.fine_m = in_32_bit(fine, "fine area");
+}
+
+/// Approach markers 81 to 84 on the four cells before the stopping cell
+/// (none for categories 5 and 6, none on cells 0 and 1), then the stopping
+/// cell itself, which replaces whatever the cell held. False when the area
+/// ends at 100 m or less: there is no stopping cell to mark.
+bool segna_celle(lettura_treno& l, const voce_stazione& v, int32_t voce) {
+    const int64_t f = v.fine_m / metri_per_cella;  // exact: the area ends on a multiple of 50
+    if (!categoria_5_6(v.tipo_voce))
+        for (int k = 1; k <= 4; ++k)
+            if (f - 1 - k > 1) cella_di(l.s, f - 1 - k).preavviso = static_cast<uint8_t>(80 + k);
+    if (f - 1 <= 1) return false;
+    cella& fermata = cella_di(l.s, f - 1);
+    fermata.tipo_cella = cella_stazione;
+    fermata.valore_1 = bassi_16(voce);
+    return true;
+}
+
+bool troppo_vicina(stato_compilazione& s, int32_t voce, const voce_stazione& v) {
+    return voce > 1 && int64_t{v.inizio_m} - distanza_minima < voce_di(s, voce - 1).fine_m;
+}
+
+}  // namespace
+
+esito_voce voce_stazione_treno(lettura_treno& l) {
+    stato_compilazione& s = l.s;
+    const int32_t e = l.contatore_stazioni;
+    // The entries above the next free board entry hold board texts: a station
+    // never overwrites one (only possible when the line filled entry 1 or more).
+    if (e > s.prossima_indicazione) return termina_con_errore(l, codice::tabella_piena);
+
+    voce_stazione& v = voce_di(s, e);
+    const int32_t posizione = l.numero();
+    v.posizione_m = posizione;
+    if (!entro_le_celle(s, posizione, margine_stazione)) return oltre_le_celle(l, posizione);
+    if (posizione % passo_posizione != 0) return termina_con_errore(l, codice::stazione_posizione, posizione);
+
+    v.tipo_voce = l.numero_8();
+    const int32_t lunghezza = l.numero();
+    if (lunghezza % passo_lunghezza != 0) return termina_con_errore(l, codice::stazione_lunghezza, posizione);
+
+    leggi_valori(l, v);
+    calcola_area(v, lunghezza);
+    if (lunghezza < lunghezza_con_opzione_e) v.opzione_e = 0;
+    if (e == 1) {
+        // The first station: after the area, so that its end is still extended.
+        v.opzione_d = 0;
+        v.opzione_e = 0;
+    }
+    if (v.tipo_voce < prima_categoria_senza_celle && !segna_celle(l, v, e))
+        return termina_con_errore(l, codice::stazione_troppo_presto);
+    if (troppo_vicina(s, e, v)) return termina_con_errore(l, codice::stazioni_vicine, posizione);
+
+    l.contatore_stazioni = e + 1;
+    if (e + 1 >= s.prossima_indicazione) return termina_con_errore(l, codice::tabella_piena);
+    return esito_voce::avanti;
+}
+
+}  // namespace treno

@@ -1,0 +1,116 @@
+// Inside the train half of the compiler: the reading state, what a handler
+// tells the reading loop, the handlers themselves and the small arithmetic
+// they share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "driver/records/records.h"
+#include "line_compiler/lettore_campi.h"
+
+namespace treno {
+
+/// What the reading loop does after one handler.
+enum class esito_voce {
+    avanti,          // go on with the next key field
+    chiusura,        // code 15: stop reading, run the closing steps
+    fine_immediata,  // any other code: the document is already deleted, end at once
+};
+
+/// The reader of the train document and what it keeps while reading.
+class lettura_treno {
+public:
+    lettura_treno(stato_compilazione& s, std::string testo);
+
+    // Each read records the line of the field in s.riga_in_lettura.
+    std::string testo();
+    int32_t numero();
+    int16_t numero_16();
+    uint8_t numero_8();
+    bool alla_fine() const { return lettore_.alla_fine(); }
+
+    stato_compilazione& s;
+
+    // Profiles: the next cell to fill and the value of the last line of each kind.
+    int32_t cursore_velocita = 0;
+    int32_t cursore_aderenza = 0;
+    int32_t velocita_precedente = 0;
+    int32_t aderenza_precedente = 0;
+
+    // The entry that the next station takes.
+    int32_t contatore_stazioni = 1;
+
+private:
+    lettore_campi lettore_;
+};
+
+// Handlers of the keyword table; each reads its own values.
+esito_voce voce_velocita(lettura_treno& l);
+esito_voce voce_aderenza(lettura_treno& l);
+esito_voce voce_stazione_treno(lettura_treno& l);
+esito_voce voce_segnale(lettura_treno& l);
+esito_voce voce_rallentamento(lettura_treno& l);
+esito_voce voce_abbattimento(lettura_treno& l);
+
+/// Fills both profiles from their cursors up to the fourth-last cell (at
+/// least the one cell at each cursor) with the value of the last line.
+void completa_profili(lettura_treno& l);
+
+// ---- shared arithmetic and tests ----
+
+inline constexpr int32_t metri_per_cella = 50;
+
+/// num / den rounded to the nearest whole number, ties to even (den > 0).
+inline int64_t piu_vicino(int64_t num, int64_t den) {
+    int64_t q = num / den;
+    int64_t r = num % den;
+    if (r < 0) {
+        r += den;
+        --q;
+    }
+    if (2 * r > den || (2 * r == den && (q & 1) != 0)) ++q;
+    return q;
+}
+
+/// The cell of a signal, a slowdown cell or a board: nearest(p / 50 + 1).
+inline int64_t cella_con_uno(int64_t p) { return piu_vicino(p + metri_per_cella, metri_per_cella); }
+
+/// The cell of a code cut or of a profile line: nearest(p / 50).
+inline int64_t cella_senza_uno(int64_t p) { return piu_vicino(p, metri_per_cella); }
+
+/// A computed value kept in a 16-bit or 8-bit field: its low bits.
+inline int16_t bassi_16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+inline uint8_t bassi_8(int64_t v) { return static_cast<uint8_t>(v); }
+
+/// A position whose line still leaves `margine` metres before the last cell:
+/// (p + margine) / 50 not above ultima_cella.
+inline bool entro_le_celle(const stato_compilazione& s, int64_t p, int64_t margine) {
+    return p + margine <= int64_t{metri_per_cella} * s.ultima_cella;
+}
+
+/// Keyword test on a key field: substring, case ignored.
+bool contiene_parola(std::string_view campo, std::string_view parola);
+
+/// Ends the compilation at once on an error: the document is deleted and
+/// the code recorded (with the position, where one is given).
+esito_voce termina_con_errore(lettura_treno& l, int32_t codice);
+esito_voce termina_con_errore(lettura_treno& l, int32_t codice, int32_t posizione);
+
+/// Code 15 for a position beyond the cells: reading stops, closing steps run.
+esito_voce oltre_le_celle(lettura_treno& l, int32_t posizione);
+
+}  // namespace treno
+
+/// Places a signal in cell nearest(posizione / 50 + 1) and its four approach
+/// markers; code 16 when that cell is taken. A `tempo` from 1 to 100 comes
+/// back raised to 101.
+void memo_segnale(stato_compilazione& s, int32_t posizione, int32_t& sx, int32_t& s1, int32_t& s2,
+                  int32_t& s3, int32_t& rapp, int32_t& dx, int32_t& d1, int32_t& d2, int32_t& d3,
+                  int32_t& tempo);
+
+/// Marks a slowdown's start, end, warning (x above 1500) and, when f_ta is
+/// not 0, its four approach steps; codes 17 to 20 for a taken cell.
+void memo_rallentamento(stato_compilazione& s, int32_t x, int32_t& v, int32_t& l, int32_t& f_tt, int32_t f_ta,
+                        int32_t& d_v);
