@@ -1,3 +1,90 @@
 #include "compila_linea.h"
 
-bool compila_linea(stato_compilazione&) { return true; }
+#include "driver/records/codici_errore.h"
+#include "driver/records/nomi_file.h"
+#include "linea_interna.h"
+#include "platform/sistema_file.h"
+#include "procedure_linea.h"
+
+namespace {
+
+// Everything up to the first field holding "[generale]" is passed over.
+// False (code 102, document deleted) when the end comes first.
+bool trova_sezione_generale(contesto_linea& c) {
+    for (;;) {
+        leggi_campo(c);
+        if (c.lettore.alla_fine()) {
+            termina_con_codice(c, codice::generale_mancante);
+            return false;
+        }
+        if (contiene_senza_maiuscole(c.s.campo, "[generale]")) return true;
+    }
+}
+
+void prepara_sezione_principale(contesto_linea& c) {
+    c.s.numero_montagne = 0;
+    c.s.prossima_indicazione = 80;
+    c.cursore_pendenza = 0;
+    c.pendenza_precedente = 0;
+    c.cursore_profilo = 2;
+    if (c.s.genera_profilo != 0) inizia_profilo(c);
+}
+
+// Every handler whose keyword the key field holds runs, in this order, on
+// the same key field, until one of them stops the reading.
+esito_riga smista(contesto_linea& c, const std::string& chiave) {
+    auto ha = [&chiave](const char* parola) { return contiene_senza_maiuscole(chiave, parola); };
+    esito_riga e = esito_riga::prosegui;
+    if (ha("pendenza")) e = riga_pendenza(c);
+    if (e == esito_riga::prosegui && ha("curva") && c.s.genera_profilo != 0) e = riga_curva(c, chiave);
+    if (e == esito_riga::prosegui && ha("montagna")) e = riga_montagna(c);
+    if (e == esito_riga::prosegui && ha("indicatori_v")) e = riga_indicatori_v_max(c);
+    if (e == esito_riga::prosegui && ha("cartello") && ha("indicat")) e = riga_cartello_indicatore(c);
+    return e;
+}
+
+// The main section: key fields to the end of the document; at most two
+// comment fields in a row are passed over. A key field whose reading brings
+// the end is not acted on.
+esito_riga leggi_sezione_principale(contesto_linea& c) {
+    while (!c.lettore.alla_fine()) {
+        leggi_campo(c);
+        if (c.lettore.alla_fine()) break;
+        for (int commenti = 0; commenti < 2 && contiene(c.s.campo, "-"); ++commenti) {
+            leggi_campo(c);
+            if (c.lettore.alla_fine()) return esito_riga::prosegui;
+        }
+        const std::string chiave = c.s.campo;
+        esito_riga e = smista(c, chiave);
+        if (e != esito_riga::prosegui) return e;
+    }
+    return esito_riga::prosegui;
+}
+
+}  // namespace
+
+bool compila_linea(stato_compilazione& s) {
+    voce_di(s, voce_scenario).nome_voce = s.nome_scenario;
+    voce_di(s, voce_treno).nome_voce = s.numero_treno;
+
+    const std::string percorso = percorso_linea_txt(s);
+    s.documento_in_lettura = percorso;
+    s.riga_in_lettura = 0;
+    if (!s.file->esiste(percorso)) {
+        segna_errore(s, codice::linea_mancante);
+        return false;
+    }
+    lettore_campi lettore(s.file->leggi(percorso));
+    contesto_linea c{s, lettore, percorso};
+
+    if (!trova_sezione_generale(c)) return false;
+    if (!leggi_sezione_generale(c)) return false;
+    progressive_ordina(s);
+    prepara_sezione_principale(c);
+    if (leggi_sezione_principale(c) == esito_riga::termina) return false;
+
+    s.file->cancella(percorso);
+    completa_pendenze(c);
+    if (s.genera_profilo != 0) completa_profilo(c);
+    return true;
+}

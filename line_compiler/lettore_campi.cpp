@@ -7,6 +7,7 @@
 namespace {
 
 bool fine_riga(char c) { return c == '\r' || c == '\n'; }
+bool delimita_testo(char c) { return c == ',' || fine_riga(c); }
 
 // A number field holds an optional sign and decimal digits; anything else reads as 0.
 int32_t valore_numerico(const std::string& testo) {
@@ -14,33 +15,34 @@ int32_t valore_numerico(const std::string& testo) {
     bool negativo = false;
     if (i < testo.size() && (testo[i] == '+' || testo[i] == '-')) negativo = testo[i++] == '-';
     if (i == testo.size()) return 0;
+    const int64_t limite = negativo ? -int64_t{std::numeric_limits<int32_t>::min()}
+                                    : int64_t{std::numeric_limits<int32_t>::max()};
     int64_t valore = 0;
+    bool troppo_grande = false;
     for (; i < testo.size(); ++i) {
         if (testo[i] < '0' || testo[i] > '9') return 0;
-        valore = valore * 10 + (testo[i] - '0');
-        if (valore > int64_t{std::numeric_limits<int32_t>::max()} + 1)
-            throw guasto_esecuzione("numero '" + testo + "' oltre i 32 bit");
+        // Keep scanning after an overflow: text that is not a number still reads as 0.
+        if (!troppo_grande) valore = valore * 10 + (testo[i] - '0');
+        if (valore > limite) troppo_grande = true;
     }
-    if (negativo) valore = -valore;
-    if (valore > std::numeric_limits<int32_t>::max())
-        throw guasto_esecuzione("numero '" + testo + "' oltre i 32 bit");
-    return static_cast<int32_t>(valore);
+    if (troppo_grande) throw guasto_esecuzione("numero '" + testo + "' oltre i 32 bit");
+    return static_cast<int32_t>(negativo ? -valore : valore);
 }
 
 }  // namespace
 
-lettore_campi::lettore_campi(std::string testo) : testo_(std::move(testo)) {}
-
-bool lettore_campi::alla_fine() const {
-    for (size_t i = pos_; i < testo_.size(); ++i)
-        if (testo_[i] != ' ' && !fine_riga(testo_[i])) return false;
-    return true;
+lettore_campi::lettore_campi(std::string testo) : testo_(std::move(testo)) {
+    fine_dati_ = testo_.size();
+    while (fine_dati_ > 0 && (testo_[fine_dati_ - 1] == ' ' || fine_riga(testo_[fine_dati_ - 1]))) --fine_dati_;
 }
+
+bool lettore_campi::alla_fine() const { return pos_ >= fine_dati_; }
 
 int32_t lettore_campi::riga() const { return riga_ultimo_campo_; }
 
 void lettore_campi::inizia_campo() {
-    if (alla_fine()) throw guasto_esecuzione("lettura oltre la fine del documento");
+    // The first read always yields a field: an empty document is one empty field.
+    if (alla_fine() && riga_ultimo_campo_ > 0) throw guasto_esecuzione("lettura oltre la fine del documento");
     while (pos_ < testo_.size() && testo_[pos_] == ' ') ++pos_;
     riga_ultimo_campo_ = riga_corrente_;
 }
@@ -50,7 +52,7 @@ bool lettore_campi::consuma_fine_riga() {
     // CR LF, a lone LF or a lone CR each end one line.
     if (testo_[pos_] == '\r' && pos_ + 1 < testo_.size() && testo_[pos_ + 1] == '\n') ++pos_;
     ++pos_;
-    ++riga_corrente_;
+    if (riga_corrente_ < std::numeric_limits<int32_t>::max()) ++riga_corrente_;
     return true;
 }
 
@@ -62,26 +64,32 @@ void lettore_campi::consuma_delimitatore() {
     consuma_fine_riga();
 }
 
+std::string lettore_campi::leggi_tra_virgolette() {
+    ++pos_;  // the opening quote
+    std::string campo;
+    while (pos_ < testo_.size() && testo_[pos_] != '"') {
+        if (fine_riga(testo_[pos_])) {
+            size_t prima = pos_;
+            consuma_fine_riga();
+            campo.append(testo_, prima, pos_ - prima);
+        } else {
+            campo.push_back(testo_[pos_++]);
+        }
+    }
+    if (pos_ < testo_.size()) ++pos_;  // the closing quote
+    while (pos_ < testo_.size() && !delimita_testo(testo_[pos_])) ++pos_;
+    return campo;
+}
+
 std::string lettore_campi::leggi_testo() {
     inizia_campo();
     std::string campo;
     if (pos_ < testo_.size() && testo_[pos_] == '"') {
-        ++pos_;
-        while (pos_ < testo_.size() && testo_[pos_] != '"') {
-            if (fine_riga(testo_[pos_])) {
-                size_t prima = pos_;
-                consuma_fine_riga();
-                campo.append(testo_, prima, pos_ - prima);
-            } else {
-                campo.push_back(testo_[pos_++]);
-            }
-        }
-        if (pos_ < testo_.size()) ++pos_;  // the closing quote
-        // Whatever stands between the closing quote and the delimiter is dropped.
-        while (pos_ < testo_.size() && testo_[pos_] != ',' && !fine_riga(testo_[pos_])) ++pos_;
+        campo = leggi_tra_virgolette();
     } else {
-        while (pos_ < testo_.size() && testo_[pos_] != ',' && !fine_riga(testo_[pos_]))
-            campo.push_back(testo_[pos_++]);
+        size_t inizio = pos_;
+        while (pos_ < testo_.size() && !delimita_testo(testo_[pos_])) ++pos_;
+        campo.assign(testo_, inizio, pos_ - inizio);
     }
     consuma_delimitatore();
     return campo;
@@ -89,9 +97,9 @@ std::string lettore_campi::leggi_testo() {
 
 int32_t lettore_campi::leggi_numero() {
     inizia_campo();
-    std::string cifre;
-    while (pos_ < testo_.size() && testo_[pos_] != ',' && testo_[pos_] != ' ' && !fine_riga(testo_[pos_]))
-        cifre.push_back(testo_[pos_++]);
+    size_t inizio = pos_;
+    while (pos_ < testo_.size() && testo_[pos_] != ' ' && !delimita_testo(testo_[pos_])) ++pos_;
+    std::string cifre(testo_, inizio, pos_ - inizio);
     while (pos_ < testo_.size() && testo_[pos_] == ' ') ++pos_;
     consuma_delimitatore();
     return valore_numerico(cifre);

@@ -1,8 +1,15 @@
 // The field reader shared by both halves of the compiler. A document is read
 // whole into memory and then taken as a stream of comma- or line-delimited
 // fields; the reader knows the line of the field it last read.
+//
+// A line ends at CR LF, at a lone LF or at a lone CR. A blank is the space
+// byte. Once only blanks and line ends are left after a field, the reader is
+// at the end: trailing empty lines are never fields. The first read of a
+// document always yields a field, so an empty document gives one empty field
+// and then the end; any read after that at the end is a guasto_esecuzione.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,7 +20,8 @@ public:
 
     /// A text field: blanks at its start skipped, everything up to the comma
     /// or line end kept (inner and trailing blanks too); a field that starts
-    /// with a double quote runs to its closing quote.
+    /// with a double quote runs to its closing quote (line ends included),
+    /// and whatever stands between that quote and the delimiter is dropped.
     std::string leggi_testo();
 
     /// A number field: optional sign and decimal digits; it also ends at the
@@ -27,7 +35,7 @@ public:
     uint8_t leggi_numero_8();
 
     /// True once the last field has been consumed (only blanks and line ends
-    /// are left). Reading at the end is a guasto_esecuzione.
+    /// are left).
     bool alla_fine() const;
 
     /// Line (from 1) of the field last read; 0 before the first read.
@@ -37,9 +45,11 @@ private:
     void inizia_campo();          // skips leading blanks; fails at the end
     bool consuma_fine_riga();     // CR LF, LF or CR
     void consuma_delimitatore();  // one comma or one line end
+    std::string leggi_tra_virgolette();
 
     std::string testo_;
     size_t pos_ = 0;
+    size_t fine_dati_ = 0;       // one past the last byte that is neither blank nor line end
     int32_t riga_corrente_ = 1;  // line of the byte at pos_
     int32_t riga_ultimo_campo_ = 0;
 };

@@ -1,0 +1,169 @@
+// The general section of the line description: line length, kilometric
+// progressive breakpoints, backgrounds and signal repetition, and the
+// reordering of the breakpoints.
+#include <array>
+#include <limits>
+
+#include "driver/records/codici_errore.h"
+#include "linea_interna.h"
+#include "procedure_linea.h"
+
+namespace {
+
+constexpr int32_t lunghezza_massima = 1000000;
+constexpr int32_t tratto_oltre_la_fine = 7000;  // the arrays run 7000 m past the line's end
+
+// Creates the cells (and the plan when asked) for a line of the given length;
+// a length whose arrays would have no rows is a run-time failure.
+void crea_archivi(stato_compilazione& s) {
+    if (s.ultima_cella < 0) throw guasto_esecuzione("lunghezza della linea senza celle");
+    s.celle.assign(static_cast<size_t>(s.ultima_cella) + 1, cella{});
+    if (s.genera_profilo == 0) return;
+    if (s.lunghezza_estesa < 0) throw guasto_esecuzione("lunghezza della linea senza profilo");
+    s.profilo_linea.assign(static_cast<size_t>(s.lunghezza_estesa) + 1, riga_profilo{});
+}
+
+// False: the line is too long (code 1, document deleted).
+bool chiave_lunghezza(contesto_linea& c) {
+    const int32_t lunghezza = leggi_valore(c);
+    voce_di(c.s, voce_generale).fine_m = lunghezza;
+    if (lunghezza > lunghezza_massima) {
+        termina_con_codice(c, codice::lunghezza_eccessiva);
+        return false;
+    }
+    c.s.lunghezza_estesa = lunghezza + tratto_oltre_la_fine;
+    c.s.ultima_cella = static_cast<int32_t>(dividi_arrotonda(c.s.lunghezza_estesa, 50));
+    crea_archivi(c.s);
+    return true;
+}
+
+void chiave_progressiva(contesto_linea& c, int voce) {
+    voce_stazione& v = voce_di(c.s, voce);
+    v.inizio_m = leggi_valore(c);
+    v.fine_m = leggi_valore(c);
+    v.posizione_m = leggi_valore(c);
+}
+
+// The number of cab-signal codes named in the key field: 4, else 9, else 0.
+int32_t codici_ripetizione(const std::string& chiave) {
+    if (contiene_senza_maiuscole(chiave, "4")) return 4;
+    if (contiene_senza_maiuscole(chiave, "9")) return 9;
+    return 0;
+}
+
+// False: a code 3, 4 or 5 ended the compiler.
+bool chiave_ripetizione(contesto_linea& c, const std::string& chiave) {
+    voce_stazione& v = voce_di(c.s, voce_treno);
+    v.inizio_m = leggi_valore(c);
+    v.fine_m = leggi_valore(c);
+    int32_t errore = codice::nessuno;
+    if (v.inizio_m % 50 != 0)
+        errore = codice::ripetizione_inizio;
+    else if (v.fine_m % 50 != 0)
+        errore = codice::ripetizione_fine;
+    else if (codici_ripetizione(chiave) == 0)
+        errore = codice::ripetizione_codici;
+    if (errore != codice::nessuno) {
+        termina_con_codice(c, errore);
+        return false;
+    }
+    v.posizione_m = v.fine_m == 0 ? 0 : codici_ripetizione(chiave);
+    return true;
+}
+
+// Carries out every general key that the field holds, in order. False: a
+// code ended the compiler.
+bool esegui_chiavi_generali(contesto_linea& c) {
+    const std::string chiave = c.s.campo;
+    auto ha = [&chiave](const char* parola) { return contiene(chiave, parola); };
+    auto ha_senza_maiuscole = [&chiave](const char* parola) { return contiene_senza_maiuscole(chiave, parola); };
+
+    if (ha_senza_maiuscole("percorso") && ha_senza_maiuscole("lunghezza") && !chiave_lunghezza(c)) return false;
+    if (ha("tre") && ha("progressiva")) chiave_progressiva(c, 81);
+    if (ha("due") && ha("progressiva")) chiave_progressiva(c, 82);
+    if (ha("uno") && ha("progressiva")) chiave_progressiva(c, 83);
+    if (ha("sfondo") && ha("uno")) voce_di(c.s, voce_scenario).inizio_m = leggi_valore(c);
+    if (ha("sfondo") && ha("tre")) voce_di(c.s, voce_scenario).fine_m = leggi_valore(c);
+    if (ha("sfondo") && ha("due")) voce_di(c.s, voce_scenario).posizione_m = leggi_valore(c);
+    if (ha("segnali") && ha("ripetizione") && !chiave_ripetizione(c, chiave)) return false;
+    return true;
+}
+
+// A section header closes the general section; one written after a comment
+// sign is not taken as a header.
+bool chiude_sezione_generale(const std::string& campo) {
+    if (!contiene(campo, "[") || !contiene(campo, "]")) return false;
+    size_t primo = campo.find_first_not_of(' ');
+    return primo == std::string::npos || campo[primo] != '-';
+}
+
+}  // namespace
+
+bool leggi_sezione_generale(contesto_linea& c) {
+    while (!c.lettore.alla_fine()) {
+        leggi_campo(c);
+        if (c.lettore.alla_fine()) break;
+        // Up to ten comment fields in a row are passed over, with no end test.
+        for (int volta = 0; volta < 10; ++volta)
+            if (contiene(c.s.campo, "-")) leggi_campo(c);
+        if (!esegui_chiavi_generali(c)) return false;
+        if (chiude_sezione_generale(c.s.campo)) break;
+    }
+    return true;
+}
+
+namespace {
+
+struct terna {
+    int32_t posizione = 0;
+    int32_t valore = 0;
+    int32_t segnale = 0;  // the flag: 1 adds 100 to the value
+};
+
+terna leggi_terna(const voce_stazione& v) { return {v.inizio_m, v.fine_m, v.posizione_m}; }
+
+void scrivi_terna(voce_stazione& v, const terna& t) {
+    v.inizio_m = t.posizione;
+    v.fine_m = t.valore;
+    v.posizione_m = t.segnale;
+}
+
+// Entries 81, 82, 83 by position: greatest first; when the two smaller
+// positions are equal, entry 82 takes "uno" before "due" before "tre".
+// The triples come in as {tre, due, uno}. All zero when the greatest is shared.
+std::array<terna, 3> per_posizione(const std::array<terna, 3>& tdu) {
+    const terna &t = tdu[0], &d = tdu[1], &u = tdu[2];
+    if (t.posizione > d.posizione && t.posizione > u.posizione)
+        return d.posizione > u.posizione ? std::array{t, d, u} : std::array{t, u, d};
+    if (d.posizione > t.posizione && d.posizione > u.posizione)
+        return t.posizione > u.posizione ? std::array{d, t, u} : std::array{d, u, t};
+    if (u.posizione > t.posizione && u.posizione > d.posizione)
+        return t.posizione > d.posizione ? std::array{u, t, d} : std::array{u, d, t};
+    return {};
+}
+
+// All positions 0: the last rule whose value is positive decides.
+std::array<terna, 3> per_valore(const std::array<terna, 3>& tdu) {
+    const terna &t = tdu[0], &d = tdu[1], &u = tdu[2];
+    std::array<terna, 3> esito{};
+    if (t.valore > 0) esito = {t, d, u};
+    if (d.valore > 0) esito = {d, t, u};
+    if (u.valore > 0) esito = {u, d, t};
+    return esito;
+}
+
+}  // namespace
+
+void progressive_ordina(stato_compilazione& s) {
+    const std::array<terna, 3> tdu = {leggi_terna(voce_di(s, 81)), leggi_terna(voce_di(s, 82)),
+                                      leggi_terna(voce_di(s, 83))};
+    const int64_t somma = int64_t{tdu[0].posizione} + tdu[1].posizione + tdu[2].posizione;
+    std::array<terna, 3> esito = somma != 0 ? per_posizione(tdu) : per_valore(tdu);
+    for (terna& t : esito) {
+        if (t.segnale != 1) continue;
+        if (t.valore > std::numeric_limits<int32_t>::max() - 100)
+            throw guasto_esecuzione("valore di progressiva oltre i 32 bit");
+        t.valore += 100;
+    }
+    for (int i = 0; i < 3; ++i) scrivi_terna(voce_di(s, 81 + i), esito[static_cast<size_t>(i)]);
+}
