@@ -105,7 +105,8 @@ constexpr std::string_view righe_linea[] = {
     "curvad3,  88500,  150",
     "curvad3,  90000,  1200",
 
-    // Gradients: position, gradient. The rows keep three different spacings.
+    // Gradients: position, gradient. The rows do not share one spacing; each
+    // keeps its own.
     "[pendenze]",
     "pendenza,   0,    0",
     "pendenza,  500,   -4",
