@@ -132,6 +132,8 @@ struct stato_compilazione {
     int32_t riga_in_lettura = 0;
     std::string documento_errore;
     int32_t riga_errore = 0;  // 0: the code names no line
+
+    int32_t codici_posati = 0;  // code points the placement pass added
 };
 
 /// A run-time failure inside the compiler (an element that does not exist,
