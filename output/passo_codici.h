@@ -6,4 +6,12 @@
 /// Places code points before signals that precede slowdown warning boards,
 /// before slowdown starts, inside slow slowdowns and before the first signal
 /// after them. Errors 11 to 13 are recorded and the pass goes on.
+///
+/// The walk examines cells 1 to L - 2, L being the last cell of s.celle. A
+/// cell index outside 0..L is a cell that does not exist: it is not free, not
+/// a code point, not a signal and not an end, so the pass never reads or
+/// writes outside the cells. The walk uses s.indice (the cell examined),
+/// s.indice_b (the cell reached by a back or forward step), s.indice_c (the
+/// scan for the signal after a slowdown) and s.contatore, and leaves them at
+/// their last values. With no cells at all the pass does nothing.
 void posiziona_codici(stato_compilazione& s);
