@@ -1,3 +1,61 @@
 #include "codici_identita.h"
 
-void timbra_identita(stato_compilazione&) {}
+#include <string_view>
+
+#include "driver/records/codici_errore.h"
+#include "memorizza_percorso.h"
+
+namespace {
+
+constexpr std::string_view suffisso_identita = "kkmmppqqrrssttvvwwzzbbddff";
+constexpr int caratteri_contati = 25;
+static_assert(suffisso_identita.size() >= caratteri_contati,
+              "the suffix alone gives the identity text its counted characters");
+
+constexpr int16_t marcatore_tabella = 610;
+constexpr int16_t marcatore_celle = 5121;
+constexpr int cella_intestazione = 1;
+
+char minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+/// The single-byte code of the character at position p (from 1).
+int32_t codice_carattere(const std::string& testo, int p) {
+    return static_cast<unsigned char>(testo[static_cast<size_t>(p - 1)]);
+}
+
+}  // namespace
+
+std::string testo_identita(const stato_compilazione& s) {
+    std::string testo = s.tabella_stazioni[voce_treno].nome_voce + s.tabella_stazioni[voce_scenario].nome_voce;
+    for (char& c : testo) c = minuscola(c);
+    testo += suffisso_identita;
+    return testo;
+}
+
+int32_t codice_gara_og(const stato_compilazione& s) {
+    const std::string testo = testo_identita(s);
+    int32_t somma = 0;
+    for (int p = 1; p <= caratteri_contati; ++p) somma += codice_carattere(testo, p);
+    return somma;
+}
+
+int32_t codice_gara_st(const stato_compilazione& s) {
+    const std::string testo = testo_identita(s);
+    int32_t somma = 0;
+    for (int p = 1; p <= caratteri_contati; ++p) somma += codice_carattere(testo, p) * p;
+    return somma;
+}
+
+void timbra_identita(stato_compilazione& s) {
+    if (s.celle.size() <= cella_intestazione) return;  // the compiler created no cells
+    voce_stazione& voce = s.tabella_stazioni[voce_scenario];
+    cella& intestazione = s.celle[cella_intestazione];
+
+    if (voce.numero_a != 0 || intestazione.valore_1 != 0) errore(s, std::to_string(codice::marcatore_occupato));
+    voce.numero_a = marcatore_tabella;
+    intestazione.valore_1 = marcatore_celle;
+
+    if (voce.tempo_s != 0 || intestazione.valore_2 != 0) errore(s, std::to_string(codice::identita_occupata));
+    voce.tempo_s = codice_gara_st(s);
+    intestazione.valore_2 = static_cast<int16_t>(codice_gara_og(s));
+}

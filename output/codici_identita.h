@@ -1,8 +1,25 @@
 // The scenario's identity markers and codes.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "driver/records/records.h"
 
-/// Stamps markers 610 and 5121 and the two identity codes; a slot already
-/// taken ends the run through errore (1250 or 1251).
+/// The identity text: the train number (entry 86) and the scenario name
+/// (entry 85), lower-cased, then the fixed suffix "kkmmppqqrrssttvvwwzzbbddff".
+/// Only A to Z are lower-cased; other bytes keep their code.
+std::string testo_identita(const stato_compilazione& s);
+
+/// The plain sum of the character codes of the first 25 characters of the
+/// identity text (0 to 6375).
+int32_t codice_gara_og(const stato_compilazione& s);
+
+/// The sum of code x position (1 to 25) over the first 25 characters of the
+/// identity text (0 to 82875).
+int32_t codice_gara_st(const stato_compilazione& s);
+
+/// Stamps markers 610 (entry 85) and 5121 (cell 1) and the two identity codes;
+/// a slot already taken ends the run through errore (1250 or 1251). With no
+/// cell 1 there is nothing to stamp.
 void timbra_identita(stato_compilazione& s);
