@@ -40,6 +40,7 @@ void metti_codice(stato_compilazione& s, int64_t n) {
     cella& c = *esistente(s, n);
     c.tipo_cella = cella_codice_con_valore;
     c.valore_1 = valore_codice_posto;
+    ++s.codici_posati;
 }
 
 /// A code point already in cell n keeps the lower of its value and 180.

@@ -47,6 +47,7 @@ protected:
         vuota.codice_pendenza = 100;
         s.celle.assign(static_cast<size_t>(ultima) + 1, vuota);
         s.ultima_cella = ultima;
+        s.codici_posati = 0;  // a new array stands for a new build
     }
 
     void metti(int64_t n, uint8_t tipo, int16_t valore = 0) {
@@ -77,6 +78,11 @@ protected:
             dopo.valore_1 = prima[n].valore_1;
             EXPECT_EQ(dopo, prima[n]) << "cella " << n << ": campi diversi da tipo e valore cambiati";
         }
+        // Every cell that became a code point counts as one placed; a lowered one does not.
+        int32_t nuovi_codici = 0;
+        for (const cambio& c : cambiate)
+            if (c.tipo == codice && prima[static_cast<size_t>(c.n)].tipo_cella != codice) ++nuovi_codici;
+        EXPECT_EQ(s.codici_posati, nuovi_codici);
         return cambiate;
     }
 
