@@ -87,9 +87,15 @@ void memo_rallentamento(stato_compilazione& s, int32_t x, int32_t& v, int32_t& l
     const int64_t h = cella_senza_uno(int64_t{x} - distanza_avviso);
     if (!con_avviso) f_ta = 0;  // no warning board, so no approach steps either
 
-    if (con_avviso && !libera(s, avviso)) return segna_errore(s, codice::avviso_occupato);
-    if (!libera(s, inizio)) return segna_errore(s, codice::inizio_occupato);
-    if (!libera(s, fine)) return segna_errore(s, codice::fine_occupata);
+    // The first taken cell, in this order, gives its code before anything is written.
+    int32_t occupata = codice::nessuno;
+    if (con_avviso && !libera(s, avviso)) occupata = codice::avviso_occupato;
+    else if (!libera(s, inizio)) occupata = codice::inizio_occupato;
+    else if (!libera(s, fine)) occupata = codice::fine_occupata;
+    if (occupata != codice::nessuno) {
+        segna_errore(s, occupata);
+        return;
+    }
 
     segna_cella_rallentamento(cella_di(s, fine), cella_fine_rallentamento, v, d_v);
     segna_cella_rallentamento(cella_di(s, inizio), cella_inizio_rallentamento, v, d_v);
