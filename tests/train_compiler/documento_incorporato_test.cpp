@@ -6,6 +6,7 @@
 
 #include "banco_treno.h"
 #include "documents/documenti.h"
+#include "train_compiler/memorizza_dati.h"
 
 namespace {
 
@@ -97,6 +98,50 @@ TEST_F(DocumentoIncorporato, SpeedAndAdhesionProfiles) {
     EXPECT_EQ(c(0).codice_aderenza, 85);
     EXPECT_EQ(c(2137).codice_aderenza, 85);
     EXPECT_EQ(c(2138).codice_aderenza, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Both built-in documents through the whole compiler: the line half creates
+// the cells and hands over, the train half adds to them.
+class CostruzioneIncorporata : public BancoTreno {
+protected:
+    void SetUp() override {
+        BancoTreno::SetUp();
+        s.celle.clear();  // the line half creates them
+        dati_linea(s);
+        dati_treno(s);
+        memorizza_dati(s);
+    }
+};
+
+TEST_F(CostruzioneIncorporata, CompilesWithoutErrorAndDeletesBothDocuments) {
+    EXPECT_EQ(s.codice_errore, 0);
+    EXPECT_EQ(s.ultima_cella, 2140);
+    EXPECT_FALSE(fs.esiste(percorso_linea_txt(s)));
+    EXPECT_FALSE(treno_presente());
+}
+
+TEST_F(CostruzioneIncorporata, FillsEntries84And86AndTwelveStations) {
+    EXPECT_EQ(voce(84).inizio_m, 135);
+    EXPECT_EQ(voce(84).fine_m, 100000);
+    EXPECT_EQ(voce(84).posizione_m, 13);
+    EXPECT_EQ(voce(86).numero_a, 201);
+    EXPECT_EQ(voce(86).numero_c, 12);
+    EXPECT_EQ(voce(86).numero_d, 39);
+    EXPECT_EQ(voce(86).numero_e, 53);
+    EXPECT_EQ(voce(12).nome_voce, "Terni");
+    EXPECT_EQ(voce(13).nome_voce, "");
+}
+
+TEST_F(CostruzioneIncorporata, SettebagniStoppingCellReplacesTheLineBoard) {
+    // Six indication boards: texts in entries 80 to 75, the one at 16550 m second.
+    EXPECT_EQ(s.prossima_indicazione, 74);
+    EXPECT_FALSE(voce(79).nome_voce.empty()) << "the board's text stays";
+    EXPECT_EQ(c(332).tipo_cella, cella_stazione);
+    EXPECT_EQ(c(332).valore_1, 4);
 }
 
 }  // namespace
