@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int32_t prima_voce_indicazione = 80;  // board texts fill the table from here downward
+
 // Everything up to the first field holding "[generale]" is passed over.
 // False (code 102, document deleted) when the end comes first.
 bool trova_sezione_generale(contesto_linea& c) {
@@ -23,7 +25,7 @@ bool trova_sezione_generale(contesto_linea& c) {
 
 void prepara_sezione_principale(contesto_linea& c) {
     c.s.numero_montagne = 0;
-    c.s.prossima_indicazione = 80;
+    c.s.prossima_indicazione = prima_voce_indicazione;
     c.cursore_pendenza = 0;
     c.pendenza_precedente = 0;
     c.cursore_profilo = 2;

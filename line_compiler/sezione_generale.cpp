@@ -79,9 +79,9 @@ bool esegui_chiavi_generali(contesto_linea& c) {
     auto ha_senza_maiuscole = [&chiave](const char* parola) { return contiene_senza_maiuscole(chiave, parola); };
 
     if (ha_senza_maiuscole("percorso") && ha_senza_maiuscole("lunghezza") && !chiave_lunghezza(c)) return false;
-    if (ha("tre") && ha("progressiva")) chiave_progressiva(c, 81);
-    if (ha("due") && ha("progressiva")) chiave_progressiva(c, 82);
-    if (ha("uno") && ha("progressiva")) chiave_progressiva(c, 83);
+    if (ha("tre") && ha("progressiva")) chiave_progressiva(c, voce_progressiva_tre);
+    if (ha("due") && ha("progressiva")) chiave_progressiva(c, voce_progressiva_tre + 1);
+    if (ha("uno") && ha("progressiva")) chiave_progressiva(c, voce_progressiva_tre + 2);
     if (ha("sfondo") && ha("uno")) voce_di(c.s, voce_scenario).inizio_m = leggi_valore(c);
     if (ha("sfondo") && ha("tre")) voce_di(c.s, voce_scenario).fine_m = leggi_valore(c);
     if (ha("sfondo") && ha("due")) voce_di(c.s, voce_scenario).posizione_m = leggi_valore(c);
@@ -155,8 +155,9 @@ std::array<terna, 3> per_valore(const std::array<terna, 3>& tdu) {
 }  // namespace
 
 void progressive_ordina(stato_compilazione& s) {
-    const std::array<terna, 3> tdu = {leggi_terna(voce_di(s, 81)), leggi_terna(voce_di(s, 82)),
-                                      leggi_terna(voce_di(s, 83))};
+    const int prima = voce_progressiva_tre;  // entries 81 ("tre"), 82 ("due"), 83 ("uno")
+    const std::array<terna, 3> tdu = {leggi_terna(voce_di(s, prima)), leggi_terna(voce_di(s, prima + 1)),
+                                      leggi_terna(voce_di(s, prima + 2))};
     const int64_t somma = int64_t{tdu[0].posizione} + tdu[1].posizione + tdu[2].posizione;
     std::array<terna, 3> esito = somma != 0 ? per_posizione(tdu) : per_valore(tdu);
     for (terna& t : esito) {
@@ -165,5 +166,5 @@ void progressive_ordina(stato_compilazione& s) {
             throw guasto_esecuzione("valore di progressiva oltre i 32 bit");
         t.valore += 100;
     }
-    for (int i = 0; i < 3; ++i) scrivi_terna(voce_di(s, 81 + i), esito[static_cast<size_t>(i)]);
+    for (int i = 0; i < 3; ++i) scrivi_terna(voce_di(s, prima + i), esito[static_cast<size_t>(i)]);
 }
