@@ -1,0 +1,62 @@
+#include "file_di_compilazione.h"
+
+#include <utility>
+
+file_di_compilazione::file_di_compilazione(piattaforma::sistema_file& disco) : disco_(disco) {}
+
+void file_di_compilazione::presenta_documento(const std::string& nome, std::string contenuto) {
+    nomi_documenti_.insert(nome);
+    documenti_[nome] = std::move(contenuto);
+}
+
+void file_di_compilazione::consenti_uscita(const std::string& percorso) { uscite_.insert(percorso); }
+
+void file_di_compilazione::rifiuta(const std::string& operazione, const std::string& percorso) {
+    throw piattaforma::errore_file(operazione, percorso, "non e' un file di questa compilazione");
+}
+
+bool file_di_compilazione::esiste(const std::string& percorso) {
+    if (e_documento(percorso)) return documenti_.count(percorso) != 0;
+    if (e_uscita(percorso)) return disco_.esiste(percorso);
+    // A real file of that name in the output folder is not one of the author's
+    // documents: the compiler must not see it.
+    return false;
+}
+
+std::string file_di_compilazione::leggi(const std::string& percorso) {
+    auto it = documenti_.find(percorso);
+    if (it != documenti_.end()) return it->second;
+    if (e_documento(percorso)) throw piattaforma::errore_file("leggere", percorso, "documento gia' cancellato");
+    rifiuta("leggere", percorso);
+}
+
+void file_di_compilazione::crea_se_manca(const std::string& percorso) {
+    if (e_uscita(percorso)) {
+        disco_.crea_se_manca(percorso);
+        return;
+    }
+    if (e_documento(percorso)) {
+        documenti_.try_emplace(percorso);
+        return;
+    }
+    rifiuta("creare", percorso);
+}
+
+void file_di_compilazione::cancella(const std::string& percorso) {
+    if (e_uscita(percorso)) {
+        disco_.cancella(percorso);
+        return;
+    }
+    // Deleting a document forgets the in-memory copy; the author's file stays.
+    if (e_documento(percorso)) {
+        documenti_.erase(percorso);
+        return;
+    }
+    rifiuta("cancellare", percorso);
+}
+
+void file_di_compilazione::scrivi_nuovo(const std::string& percorso, std::string_view dati) {
+    if (!e_uscita(percorso)) rifiuta("scrivere", percorso);
+    disco_.scrivi_nuovo(percorso, dati);
+    scritti_.push_back(percorso);
+}
