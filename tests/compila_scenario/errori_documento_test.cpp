@@ -1,0 +1,296 @@
+// Small broken documents, one for every build error code a document can
+// cause: exit status, code, position, the document and line named, which
+// binary files are written, and the author's files left as they were.
+//
+// The line document below is 10000 m long: lunghezza_estesa 17000, so
+// ultima_cella 340 and 341 cells; a position p is beyond the end when
+// (p + 100) / 50 > 340, that is from 16901 m. Signals, slowdown cells and
+// boards go into cell round(p / 50 + 1); code cuts into round(p / 50).
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "driver/records/codici_errore.h"
+#include "strumento_prova.h"
+
+namespace {
+
+using prova::cartella_temporanea;
+using prova::leggi_file;
+using prova::scrivi_file;
+using strumento::compila;
+using strumento::q;
+using strumento::righe;
+namespace fs = std::filesystem;
+using linee = std::vector<std::string>;
+
+enum class documento { linea, treno, nessuno };
+
+struct caso_errore {
+    const char* nome;
+    linee linea;
+    linee treno;
+    int32_t codice;
+    int32_t posizione;
+    documento dove;
+    int32_t riga;  // line of the document named (0: none)
+    bool binari;   // the three binary files are written
+};
+
+void PrintTo(const caso_errore& c, std::ostream* os) { *os << c.nome; }
+
+// Main-section lines of the line document start at line 4.
+linee linea_con(const linee& principali) {
+    linee l = {"[generale]", "lunghezza percorso, 10000", "[tracciato]"};
+    l.insert(l.end(), principali.begin(), principali.end());
+    l.push_back("[fine]");
+    return l;
+}
+
+const linee linea_base = linea_con({});
+
+// Items of the train document start at line 3.
+linee treno_con(const linee& voci) {
+    linee t = {"[generale]", "velocita, 0, 100"};
+    t.insert(t.end(), voci.begin(), voci.end());
+    t.push_back("[fine]");
+    return t;
+}
+
+const linee treno_base = treno_con({});
+
+std::string stazione(int posizione, int categoria, int lunghezza, const std::string& nome = "Prova") {
+    return "stazione, " + std::to_string(posizione) + ", " + std::to_string(categoria) + ", " +
+           std::to_string(lunghezza) + ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, " + nome;
+}
+
+std::string segnale(int posizione) { return "segnale, " + std::to_string(posizione) + ", 2, 4, 1, 0, 0, 2, 2, 1, 1, 0"; }
+
+// Speed 60, 500 m long: start cell 61, end cell 71, warning cell 37 for x = 3000;
+// the approach steps (f_ta) in cells 36 to 33.
+std::string rallentamento(int x, int f_ta) {
+    return "rallentamento, " + std::to_string(x) + ", 60, 500, 0, " + std::to_string(f_ta) + ", 0";
+}
+
+std::string cartello_v_max(int posizione) {
+    return "indicatori_vmax, " + std::to_string(posizione) + ", 100, 100, 100, 0, 100, 100, 100, 0";
+}
+
+// 78 indication boards (cells 121, 123, ... 275) take entries 80 down to 3:
+// the next free board entry is 2, so the first station fills the table.
+linee settantotto_cartelli() {
+    linee cartelli;
+    for (int k = 0; k < 78; ++k) cartelli.push_back("cartello_indicatore, " + std::to_string(6000 + 100 * k) + ", (T)");
+    return cartelli;
+}
+
+const caso_errore casi[] = {
+    // The line document.
+    {"lunghezza_oltre_1000000", {"[generale]", "lunghezza percorso, 1000001", "[fine]"}, treno_base, 1, 0,
+     documento::linea, 2, false},
+    {"senza_sezione_generale", {"descrizione senza sezione", "lunghezza percorso, 10000"}, treno_base, 102, 0,
+     documento::linea, 2, false},
+    {"numero_oltre_32_bit_nella_linea", {"[generale]", "lunghezza percorso, 99999999999", "[fine]"}, treno_base, 25,
+     0, documento::linea, 2, false},
+    {"ripetizione_con_inizio_non_multiplo",
+     {"[generale]", "lunghezza percorso, 10000", "ripetizione segnali 9 codici, 125, 6000", "[fine]"}, treno_base,
+     3, 0, documento::linea, 3, true},
+    {"ripetizione_con_fine_non_multipla",
+     {"[generale]", "lunghezza percorso, 10000", "ripetizione segnali 9 codici, 100, 6025", "[fine]"}, treno_base,
+     4, 0, documento::linea, 3, true},
+    {"ripetizione_senza_numero_di_codici",
+     {"[generale]", "lunghezza percorso, 10000", "ripetizione segnali codici, 100, 6000", "[fine]"}, treno_base, 5,
+     0, documento::linea, 3, true},
+    {"curva_senza_classe", linea_con({"curvad, 1000, 100"}), treno_base, 103, 0, documento::linea, 4, true},
+    {"cartello_indicatore_su_cella_occupata",
+     linea_con({"cartello_indicatore, 1000, (A)", "cartello_indicatore, 1010, (B)"}), treno_base, 6, 1010,
+     documento::linea, 5, true},
+    {"cartello_v_max_su_cella_occupata", linea_con({cartello_v_max(1000), cartello_v_max(1010)}), treno_base, 21,
+     1010, documento::linea, 5, true},
+    {"pendenza_oltre_la_fine", linea_con({"pendenza, 16950, 2"}), treno_base, 15, 16950, documento::linea, 4, true},
+    {"progressiva_non_multipla",
+     {"[generale]", "lunghezza percorso, 10000", "progressiva chilometrica uno, 1025, 0, 0", "[fine]"}, treno_base,
+     2, 0, documento::nessuno, 0, true},
+    // The train document.
+    {"velocita_oltre_la_fine", linea_base, treno_con({"velocita, 16950, 100"}), 15, 16950, documento::treno, 3, true},
+    {"numero_oltre_16_bit_nel_treno", linea_base, treno_con({"sabbia, 40000"}), 25, 0, documento::treno, 3, true},
+    {"abbattimento_su_cella_occupata", linea_base, treno_con({segnale(5000), "abbattimento, 5050, 270"}), 7, 5050,
+     documento::treno, 4, true},
+    {"stazione_non_multipla_di_50", linea_base, treno_con({stazione(1025, 12, 400)}), 8, 1025, documento::treno, 3,
+     true},
+    {"stazione_lunghezza_non_multipla_di_100", linea_base, treno_con({stazione(1000, 12, 450)}), 9, 1000,
+     documento::treno, 3, true},
+    {"tabella_stazioni_piena", linea_con(settantotto_cartelli()), treno_con({stazione(5000, 12, 400)}), 10, 0,
+     documento::treno, 3, true},
+    {"segnale_su_cella_occupata", linea_base, treno_con({segnale(5000), segnale(5010)}), 16, 5010, documento::treno,
+     4, true},
+    {"avviso_di_rallentamento_occupato", linea_base, treno_con({segnale(1800), rallentamento(3000, 0)}), 17, 3000,
+     documento::treno, 4, true},
+    {"inizio_di_rallentamento_occupato", linea_base, treno_con({segnale(3000), rallentamento(3000, 0)}), 18, 3000,
+     documento::treno, 4, true},
+    {"fine_di_rallentamento_occupata", linea_base, treno_con({segnale(3500), rallentamento(3000, 0)}), 19, 3000,
+     documento::treno, 4, true},
+    {"gradino_di_rallentamento_occupato", linea_base, treno_con({segnale(1700), rallentamento(3000, 1)}), 20, 3000,
+     documento::treno, 4, true},
+    {"stazioni_troppo_vicine", linea_base, treno_con({stazione(1000, 12, 400, "A"), stazione(1500, 12, 400, "B")}),
+     22, 1500, documento::treno, 4, true},
+    {"stazione_finita_entro_100_m", linea_base, treno_con({stazione(0, 12, 100)}), 24, 0, documento::treno, 3, true},
+    // Found by the code placement pass, after the reading: no document line.
+    // Signal in cell 30 before the warning board in 37, boards in 29 and 28.
+    {"nessun_posto_per_il_codice_prima_del_segnale", linea_con({cartello_v_max(1350), cartello_v_max(1400)}),
+     treno_con({segnale(1450), rallentamento(3000, 0)}), 11, 1500, documento::nessuno, 0, true},
+    // Code cuts in cells 54, 55, 56 before the start in 61.
+    {"nessun_posto_per_il_codice_prima_dell_inizio", linea_base,
+     treno_con({"abbattimento, 2700, 270", "abbattimento, 2750, 270", "abbattimento, 2800, 270",
+                rallentamento(3000, 0)}),
+     12, 3050, documento::nessuno, 0, true},
+    // The 8th cell after the start (69) and both its neighbours are code cuts.
+    {"nessun_posto_per_il_codice_nel_rallentamento", linea_base,
+     treno_con({rallentamento(3000, 0), "abbattimento, 3400, 270", "abbattimento, 3450, 270",
+                "abbattimento, 3500, 270"}),
+     13, 3450, documento::nessuno, 0, true},
+};
+
+class documento_con_errore : public ::testing::TestWithParam<caso_errore> {
+protected:
+    void SetUp() override {
+        linea = autore / "linea.txt";
+        treno = autore / "treno.txt";
+        scrivi_file(linea, righe(GetParam().linea));
+        scrivi_file(treno, righe(GetParam().treno));
+        prima = strumento::istantanea(autore.percorso());
+    }
+
+    prova::esito_processo compila_in(const fs::path& uscita, const std::string& altre_opzioni = "") {
+        return compila(q(linea) + " " + q(treno) + " -o " + q(uscita) + altre_opzioni, lavoro.percorso());
+    }
+
+    std::string documento_atteso() const {
+        switch (GetParam().dove) {
+        case documento::linea: return linea.string();
+        case documento::treno: return treno.string();
+        case documento::nessuno: return "";
+        }
+        return "";
+    }
+
+    cartella_temporanea autore;
+    cartella_temporanea lavoro;
+    fs::path linea;
+    fs::path treno;
+    std::map<std::string, std::string> prima;
+};
+
+TEST_P(documento_con_errore, riga_codice_posizione_e_file_scritti) {
+    const caso_errore& c = GetParam();
+    cartella_temporanea uscita;
+    auto esito = compila_in(uscita.percorso());
+
+    std::string riga_attesa = "errore " + std::to_string(c.codice) + ": " + significato_errore(c.codice) +
+                              " (posizione " + std::to_string(c.posizione) + " m)\n";
+    if (c.dove != documento::nessuno) riga_attesa = documento_atteso() + ":" + std::to_string(c.riga) + ": " + riga_attesa;
+    EXPECT_EQ(esito.stato, 1);
+    EXPECT_EQ(esito.errori, riga_attesa);
+    EXPECT_EQ(esito.uscita, "");
+
+    if (c.binari) {
+        EXPECT_EQ(prova::nomi_in(uscita.percorso()), std::set<std::string>(strumento::binari_con_profilo.begin(),
+                                                                           strumento::binari_con_profilo.end()));
+        EXPECT_EQ(fs::file_size(uscita / "Verzana_Lopri_670.dat"), 15u * 341u);
+    } else {
+        EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
+    }
+    EXPECT_EQ(strumento::istantanea(autore.percorso()), prima);
+    EXPECT_TRUE(prova::nomi_in(lavoro.percorso()).empty());
+}
+
+TEST_P(documento_con_errore, in_json) {
+    const caso_errore& c = GetParam();
+    cartella_temporanea uscita;
+    auto esito = compila_in(uscita.percorso(), " --json");
+    EXPECT_EQ(esito.stato, 1);
+    EXPECT_EQ(esito.errori, "");
+    auto j = nlohmann::json::parse(esito.uscita);
+    EXPECT_EQ(j["codice_errore"], c.codice);
+    EXPECT_EQ(j["posizione_errore"], c.posizione);
+    EXPECT_EQ(j["messaggio"], significato_errore(c.codice));
+    if (c.dove == documento::nessuno) {
+        EXPECT_TRUE(j["documento"].is_null());
+        EXPECT_TRUE(j["riga"].is_null());
+    } else {
+        EXPECT_EQ(j["documento"], documento_atteso());
+        EXPECT_EQ(j["riga"], c.riga);
+    }
+    EXPECT_EQ(j["celle"], c.binari ? 341 : 0);
+    EXPECT_EQ(j["file_scritti"].size(), c.binari ? 3u : 0u);
+    EXPECT_EQ(strumento::istantanea(autore.percorso()), prima);
+}
+
+INSTANTIATE_TEST_SUITE_P(casi, documento_con_errore, ::testing::ValuesIn(casi),
+                         [](const ::testing::TestParamInfo<caso_errore>& info) { return info.param.nome; });
+
+// A marker or identity slot that the documents filled stops the run with the
+// program's only message; no binary file is written.
+struct caso_identita {
+    const char* nome;
+    linee treno;
+    const char* messaggio;
+};
+
+void PrintTo(const caso_identita& c, std::ostream* os) { *os << c.nome; }
+
+const caso_identita casi_identita[] = {
+    // A code cut in cell 1 fills its valore_1, the slot of marker 5121.
+    {"marcatore_occupato", treno_con({"abbattimento, 50, 270"}), " Errore n. 1250\n"},
+    // A slowdown start in cell 1 with speed 0 and d_v 5 fills valore_2, the identity code's slot.
+    {"codice_di_identita_occupato", treno_con({"rallentamento, 0, 0, 500, 0, 0, 5"}), " Errore n. 1251\n"},
+};
+
+class identita_occupata : public ::testing::TestWithParam<caso_identita> {};
+
+TEST_P(identita_occupata, ferma_la_corsa_senza_file_binari) {
+    cartella_temporanea autore;
+    cartella_temporanea uscita;
+    scrivi_file(autore / "linea.txt", righe(linea_base));
+    scrivi_file(autore / "treno.txt", righe(GetParam().treno));
+    auto prima = strumento::istantanea(autore.percorso());
+    for (const char* opzioni : {"", " --json"}) {
+        auto esito = compila(q(autore / "linea.txt") + " " + q(autore / "treno.txt") + " -o " + q(uscita.percorso()) +
+                                 opzioni,
+                             autore.percorso());
+        EXPECT_EQ(esito.stato, 1) << opzioni;
+        EXPECT_EQ(esito.errori, GetParam().messaggio) << opzioni;
+        EXPECT_EQ(esito.uscita, "") << opzioni;
+        EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty()) << opzioni;
+        EXPECT_EQ(strumento::istantanea(autore.percorso()), prima) << opzioni;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(casi, identita_occupata, ::testing::ValuesIn(casi_identita),
+                         [](const ::testing::TestParamInfo<caso_identita>& info) { return info.param.nome; });
+
+// What an author does: read the line named, fix it, compile again.
+TEST(correzione_dell_autore, la_riga_indicata_e_quella_da_correggere) {
+    cartella_temporanea autore;
+    cartella_temporanea uscita;
+    linee treno = treno_con({segnale(5000), stazione(1000, 12, 450), "sabbia, 201"});
+    scrivi_file(autore / "linea.txt", righe(linea_base));
+    scrivi_file(autore / "treno.txt", righe(treno));
+    const std::string comando =
+        q(autore / "linea.txt") + " " + q(autore / "treno.txt") + " -o " + q(uscita.percorso()) + " --json";
+
+    auto j = nlohmann::json::parse(compila(comando, autore.percorso()).uscita);
+    ASSERT_EQ(j["codice_errore"], 9);
+    ASSERT_EQ(j["documento"], (autore / "treno.txt").string());
+    const int riga = j["riga"];
+    ASSERT_EQ(riga, 4);
+    treno[static_cast<size_t>(riga - 1)] = stazione(1000, 12, 400);
+    scrivi_file(autore / "treno.txt", righe(treno));
+
+    auto esito = compila(q(autore / "linea.txt") + " " + q(autore / "treno.txt") + " -o " + q(uscita.percorso()),
+                         autore.percorso());
+    EXPECT_EQ(esito.stato, 0) << esito.errori;
+    EXPECT_EQ(esito.uscita,
+              "compilato senza errori: celle 341, stazioni 1, segnali 1, punti di codice posati dal passo 0\n");
+}
+
+}  // namespace

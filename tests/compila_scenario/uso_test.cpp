@@ -1,0 +1,224 @@
+// How the tool is called: the summary and the JSON object of a good compile,
+// usage errors and documents it cannot use (status 2, nothing written), and
+// outputs that would land on the author's own files.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "strumento_prova.h"
+
+namespace {
+
+using prova::cartella_temporanea;
+using prova::leggi_file;
+using prova::scrivi_file;
+using strumento::compila;
+using strumento::q;
+using strumento::righe;
+namespace fs = std::filesystem;
+
+// 10000 m of line: 341 cells. One station (stopping cell 23), signals in
+// cells 75 and 121, a slowdown of speed 60 from 3000 m: warning in 37, start
+// in 61, end in 71. The pass places code points in 56, 50 and 43 before the
+// start, in 69 inside the slowdown and in 74 before the signal after its end.
+const std::string linea_prova = righe({"[generale]", "lunghezza percorso, 10000", "[fine]"});
+const std::string treno_prova = righe({
+    "[generale]",
+    "velocita, 0, 100",
+    "aderenza, 0, 85",
+    "stazione, 1000, 12, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 30, 0, Prova",
+    "segnale, 3700, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0",
+    "segnale, 6000, 1, 4, 0, 0, 0, 1, 1, 0, 0, 0",
+    "rallentamento, 3000, 60, 500, 0, 0, 0",
+    "[fine]",
+});
+
+class chiamata : public ::testing::Test {
+protected:
+    void SetUp() override {
+        linea = autore / "linea.txt";
+        treno = autore / "treno.txt";
+        scrivi_file(linea, linea_prova);
+        scrivi_file(treno, treno_prova);
+    }
+
+    prova::esito_processo compila_con(const std::string& argomenti) {
+        return compila(argomenti, lavoro.percorso());
+    }
+
+    std::string documenti() const { return q(linea) + " " + q(treno); }
+
+    // A usage error or an unusable input: status 2, the reason on standard
+    // error, nothing on standard output, nothing written anywhere.
+    void rifiutato(const std::string& argomenti, const std::string& motivo) {
+        auto prima = strumento::istantanea(autore.percorso());
+        auto esito = compila_con(argomenti);
+        EXPECT_EQ(esito.stato, 2) << argomenti;
+        EXPECT_NE(esito.errori.find(motivo), std::string::npos) << argomenti << "\n" << esito.errori;
+        EXPECT_EQ(esito.uscita, "") << argomenti;
+        EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty()) << argomenti;
+        EXPECT_TRUE(prova::nomi_in(lavoro.percorso()).empty()) << argomenti;
+        EXPECT_EQ(strumento::istantanea(autore.percorso()), prima) << argomenti;
+    }
+
+    cartella_temporanea autore;
+    cartella_temporanea uscita;
+    cartella_temporanea lavoro;
+    fs::path linea;
+    fs::path treno;
+};
+
+TEST_F(chiamata, riassunto_in_una_riga) {
+    auto esito = compila_con(documenti() + " -o " + q(uscita.percorso()));
+    EXPECT_EQ(esito.stato, 0) << esito.errori;
+    EXPECT_EQ(esito.uscita,
+              "compilato senza errori: celle 341, stazioni 1, segnali 2, punti di codice posati dal passo 5\n");
+    EXPECT_EQ(esito.errori, "");
+}
+
+TEST_F(chiamata, esito_in_json) {
+    auto esito = compila_con(documenti() + " -o " + q(uscita.percorso()) + " --json");
+    EXPECT_EQ(esito.stato, 0) << esito.errori;
+    EXPECT_EQ(esito.errori, "");
+    ASSERT_EQ(std::count(esito.uscita.begin(), esito.uscita.end(), '\n'), 1) << esito.uscita;
+    auto j = nlohmann::json::parse(esito.uscita);
+    EXPECT_EQ(j["codice_errore"], 0);
+    for (const char* nullo : {"posizione_errore", "messaggio", "documento", "riga"})
+        EXPECT_TRUE(j[nullo].is_null()) << nullo;
+    EXPECT_EQ(j["celle"], 341);
+    EXPECT_EQ(j["stazioni"], 1);
+    EXPECT_EQ(j["segnali"], 2);
+    EXPECT_EQ(j["codici_posati"], 5);
+    const std::string cartella = uscita.percorso().string();
+    EXPECT_EQ(j["file_scritti"], (nlohmann::json{cartella + "/Verzana_Lopri_linea.dat", cartella + "/Verzana_Lopri_670.sim",
+                                                 cartella + "/Verzana_Lopri_670.dat"}));
+}
+
+// Paths are bytes: a Latin-1 file name still gives valid JSON.
+TEST_F(chiamata, json_valido_con_un_nome_di_file_non_utf8) {
+    fs::path latino = autore / "linea_citt\xE0.txt";
+    scrivi_file(latino, righe({"[generale]", "lunghezza percorso, 10000", "ripetizione segnali 9 codici, 125, 6000",
+                               "[fine]"}));
+    auto esito = compila_con(q(latino) + " " + q(treno) + " -o " + q(uscita.percorso()) + " --json");
+    EXPECT_EQ(esito.stato, 1);
+    auto j = nlohmann::json::parse(esito.uscita);
+    EXPECT_EQ(j["codice_errore"], 3);
+    EXPECT_EQ(j["documento"], (autore / "linea_citt\xEF\xBF\xBD.txt").string());
+    EXPECT_EQ(j["riga"], 3);
+}
+
+TEST_F(chiamata, aiuto) {
+    auto esito = compila_con("--help");
+    EXPECT_EQ(esito.stato, 0);
+    for (const char* opzione : {"LINEA", "TRENO", "--cartella", "--nome", "--treno", "--senza-profilo", "--json"})
+        EXPECT_NE(esito.uscita.find(opzione), std::string::npos) << opzione;
+}
+
+TEST_F(chiamata, errori_di_uso) {
+    rifiutato("", "LINEA is required");
+    rifiutato(q(linea), "TRENO is required");
+    rifiutato(documenti() + " " + q(linea), "");
+    rifiutato(documenti() + " --sconosciuta", "--sconosciuta");
+    rifiutato(documenti() + " -o", "--cartella");
+    rifiutato(documenti() + " --nome 'a/b' -o " + q(uscita.percorso()), "--nome 'a/b' contiene un separatore");
+    rifiutato(documenti() + " --nome '..\\x' -o " + q(uscita.percorso()), "contiene un separatore");
+    rifiutato(documenti() + " --treno '' -o " + q(uscita.percorso()), "--treno non puo' essere vuoto");
+    rifiutato(documenti() + " -o " + q(uscita / "manca"), "non esiste");
+    rifiutato(documenti() + " -o " + q(linea), "non e' una cartella");
+    // The train number "linea" would give the cells and the profile one name.
+    rifiutato(documenti() + " --treno linea -o " + q(uscita.percorso()), "lo stesso nome");
+}
+
+TEST_F(chiamata, documenti_inutilizzabili) {
+    const std::string o = " -o " + q(uscita.percorso());
+    rifiutato(q(autore / "manca.txt") + " " + q(treno) + o, "il documento della linea '" + (autore / "manca.txt").string() + "' non esiste");
+    fs::create_directory(autore / "cartella");
+    rifiutato(q(linea) + " " + q(autore / "cartella") + o, "e' una cartella");
+    rifiutato(q("/dev/null") + " " + q(treno) + o, "non e' un file normale");
+
+    scrivi_file(autore / "vuoto.txt", "");
+    rifiutato(q(autore / "vuoto.txt") + " " + q(treno) + o, "e' vuoto");
+    scrivi_file(autore / "bianco.txt", "  \r\n\r\n   \r\n");
+    rifiutato(q(linea) + " " + q(autore / "bianco.txt") + o, "il documento del treno");
+
+    // UTF-16: every other byte is 0.
+    std::string utf16;
+    for (char c : linea_prova) utf16 += std::string{c, '\0'};
+    scrivi_file(autore / "utf16.txt", utf16);
+    rifiutato(q(autore / "utf16.txt") + " " + q(treno) + o, "byte nulli");
+
+    // A sparse file beyond the size limit: refused before it is read.
+    cartella_temporanea grande;
+    {
+        std::ofstream crea(grande / "enorme.txt");
+    }
+    fs::resize_file(grande / "enorme.txt", 65u * 1024u * 1024u);
+    rifiutato(q(grande / "enorme.txt") + " " + q(treno) + o, "troppo grande");
+}
+
+TEST_F(chiamata, documento_non_leggibile) {
+    if (::geteuid() == 0 && system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "setpriv mancante";
+    // The tool copied into a folder that an unprivileged user can reach.
+    cartella_temporanea programma;
+    fs::path copia = prova::copia_programma(programma.percorso(), COMPILA_SCENARIO_EXE);
+    fs::permissions(linea, fs::perms::none);
+    fs::permissions(uscita.percorso(), fs::perms::all);
+    auto esito = prova::esegui(prova::come_utente_normale() + q(copia) + " " + documenti() + " -o " +
+                                   q(uscita.percorso()),
+                               lavoro.percorso());
+    fs::permissions(linea, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(esito.stato, 2);
+    EXPECT_NE(esito.errori.find(linea.string()), std::string::npos) << esito.errori;
+    EXPECT_NE(esito.errori.find("Permission denied"), std::string::npos) << esito.errori;
+    EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
+    EXPECT_EQ(leggi_file(linea), linea_prova);
+}
+
+// A binary file may not be written over one of the inputs: not by name, not
+// through a hard link, not through a symbolic link.
+TEST_F(chiamata, le_uscite_non_cadono_sui_documenti) {
+    const std::string o = " -o " + q(uscita.percorso());
+
+    fs::path come_tabella = uscita / "Verzana_Lopri_670.sim";
+    scrivi_file(come_tabella, treno_prova);
+    auto esito = compila_con(q(linea) + " " + q(come_tabella) + o);
+    EXPECT_EQ(esito.stato, 2);
+    EXPECT_NE(esito.errori.find("e' il documento del treno"), std::string::npos) << esito.errori;
+    EXPECT_EQ(leggi_file(come_tabella), treno_prova);
+    EXPECT_EQ(prova::nomi_in(uscita.percorso()), std::set<std::string>{"Verzana_Lopri_670.sim"});
+    fs::remove(come_tabella);
+
+    fs::create_hard_link(linea, uscita / "Verzana_Lopri_670.dat");
+    esito = compila_con(documenti() + o);
+    EXPECT_EQ(esito.stato, 2);
+    EXPECT_NE(esito.errori.find("e' il documento della linea"), std::string::npos) << esito.errori;
+    EXPECT_EQ(leggi_file(linea), linea_prova);
+    fs::remove(uscita / "Verzana_Lopri_670.dat");
+
+    // A link whose target does not exist yet: writing through it would create
+    // a file outside the output folder.
+    fs::create_symlink(lavoro / "altrove.dat", uscita / "Verzana_Lopri_linea.dat");
+    esito = compila_con(documenti() + o);
+    EXPECT_EQ(esito.stato, 2);
+    EXPECT_NE(esito.errori.find("collegamento simbolico"), std::string::npos) << esito.errori;
+    EXPECT_TRUE(prova::nomi_in(lavoro.percorso()).empty());
+    EXPECT_EQ(prova::nomi_in(uscita.percorso()), std::set<std::string>{"Verzana_Lopri_linea.dat"});
+    EXPECT_EQ(leggi_file(linea), linea_prova);
+    EXPECT_EQ(leggi_file(treno), treno_prova);
+}
+
+// A binary file that cannot be written: status 2 and the system's reason.
+TEST_F(chiamata, uscita_non_scrivibile) {
+    fs::create_directory(uscita / "Verzana_Lopri_670.sim");
+    auto esito = compila_con(documenti() + " -o " + q(uscita.percorso()));
+    EXPECT_EQ(esito.stato, 2);
+    EXPECT_NE(esito.errori.find((uscita / "Verzana_Lopri_670.sim").string()), std::string::npos) << esito.errori;
+    EXPECT_NE(esito.errori.find("Is a directory"), std::string::npos) << esito.errori;
+    EXPECT_EQ(leggi_file(linea), linea_prova);
+    EXPECT_EQ(leggi_file(treno), treno_prova);
+}
+
+}  // namespace
