@@ -1,0 +1,195 @@
+// Fuzz target: the whole build after the documents, on files kept in memory.
+//
+// Input: the line document, a NUL byte, then the train document. An input
+// without NUL has no train document at all.
+//
+// The steps are those of memorizza_percorso (compiler, code placement pass,
+// identity stamping, the three files), called one by one: a build whose
+// identity slots are already taken when the stamping comes ends the process
+// through errore (codes 1250 and 1251) before any file is written, so for
+// such an input the target stops before the stamping instead.
+//
+// Properties, checked after each step:
+// - the compiler never lets an exception out, and leaves a code that the
+//   error report knows;
+// - the line document is gone; so is the train document whenever the train
+//   half ran or the failure handler did;
+// - the cells are indices 0 to ultima_cella, the plan rows 0 to
+//   lunghezza_estesa, and the pass neither adds nor removes a cell;
+// - the track cell file has 15 x (ultima_cella + 1) bytes, the table file
+//   holds exactly 87 entries, and each of the three files decodes back to the
+//   records it was written from;
+// - a build that made no cells writes no file.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "driver/genera_scenario.h"
+#include "driver/records/codici_errore.h"
+#include "driver/records/nomi_file.h"
+#include "driver/records/records.h"
+#include "fuzz/verifica.h"
+#include "output/codici_identita.h"
+#include "output/formato.h"
+#include "output/passo_codici.h"
+#include "platform/sistema_file.h"
+#include "train_compiler/memorizza_dati.h"
+
+namespace {
+
+using piattaforma::file_in_memoria;
+
+constexpr size_t lunghezza_massima_testo = 65535;  // the 16-bit length prefix of a table text
+
+std::string numero(int64_t n) { return std::to_string(n); }
+
+std::string codice_e_posizione(const stato_compilazione& s) {
+    return "codice " + numero(s.codice_errore) + ", posizione " + numero(s.posizione_errore);
+}
+
+bool codice_noto(int32_t c) {
+    return c != codice::marcatore_occupato && c != codice::identita_occupata &&
+           std::strcmp(significato_errore(c), "codice sconosciuto") != 0;
+}
+
+// Codes after which the train half has run (or the failure handler has):
+// both documents must be gone.
+bool treno_letto(int32_t c) {
+    switch (c) {
+    case codice::nessuno:
+    case codice::progressiva_non_multipla:
+    case codice::abbattimento_occupato:
+    case codice::stazione_posizione:
+    case codice::stazione_lunghezza:
+    case codice::tabella_piena:
+    case codice::oltre_fine:
+    case codice::segnale_occupato:
+    case codice::avviso_occupato:
+    case codice::inizio_occupato:
+    case codice::fine_occupata:
+    case codice::gradino_occupato:
+    case codice::stazioni_vicine:
+    case codice::stazione_troppo_presto:
+    case codice::guasto: return true;
+    default: return false;
+    }
+}
+
+void verifica_dopo_compilatore(const stato_compilazione& s, file_in_memoria& file) {
+    VERIFICA(codice_noto(s.codice_errore), "codice " + numero(s.codice_errore) + " sconosciuto al rapporto");
+    VERIFICA(!file.esiste(percorso_linea_txt(s)), "descrizione della linea non cancellata, " + codice_e_posizione(s));
+    VERIFICA(!treno_letto(s.codice_errore) || !file.esiste(percorso_treno_txt(s)),
+             "descrizione del treno non cancellata, " + codice_e_posizione(s));
+    if (s.celle.empty()) return;
+    VERIFICA(static_cast<int64_t>(s.celle.size()) == int64_t{s.ultima_cella} + 1,
+             numero(static_cast<int64_t>(s.celle.size())) + " celle, ultima_cella " + numero(s.ultima_cella) + ", " +
+                 codice_e_posizione(s));
+    VERIFICA(static_cast<int64_t>(s.profilo_linea.size()) == int64_t{s.lunghezza_estesa} + 1,
+             numero(static_cast<int64_t>(s.profilo_linea.size())) + " righe del tracciato, lunghezza_estesa " +
+                 numero(s.lunghezza_estesa) + ", " + codice_e_posizione(s));
+}
+
+bool identita_occupata(const stato_compilazione& s) {
+    if (s.celle.size() < 2) return false;  // no cell 1: nothing is stamped
+    const voce_stazione& voce = s.tabella_stazioni[voce_scenario];
+    const cella& intestazione = s.celle[1];
+    return voce.numero_a != 0 || voce.tempo_s != 0 || intestazione.valore_1 != 0 || intestazione.valore_2 != 0;
+}
+
+// Doubles compare by their bits: a plan value that is not a number must come
+// back as the same not-a-number.
+bool stesso_valore(const valore_profilo& a, const valore_profilo& b) {
+    return a.tag == b.tag && std::bit_cast<uint64_t>(a.numero) == std::bit_cast<uint64_t>(b.numero);
+}
+
+void verifica_profilo(const std::vector<riga_profilo>& scritto, std::string_view file) {
+    std::vector<riga_profilo> letto;
+    try {
+        letto = decodifica_profilo(file);
+    } catch (const formato_non_valido& e) {
+        VERIFICA(false, std::string("file del profilo illeggibile: ") + e.what());
+    }
+    VERIFICA(letto.size() == scritto.size(),
+             numero(static_cast<int64_t>(letto.size())) + " righe rilette su " + numero(static_cast<int64_t>(scritto.size())));
+    for (size_t r = 0; r < letto.size(); ++r)
+        for (size_t colonna = 0; colonna < 2; ++colonna)
+            VERIFICA(stesso_valore(letto[r][colonna], scritto[r][colonna]),
+                     "riga " + numero(static_cast<int64_t>(r)) + " colonna " + numero(static_cast<int64_t>(colonna)) +
+                         " del tracciato diversa dopo la rilettura");
+}
+
+void verifica_tabella(std::array<voce_stazione, voci_tabella> scritta, std::string_view file) {
+    std::array<voce_stazione, voci_tabella> letta;
+    try {
+        letta = decodifica_tabella(file);  // exactly 87 entries, or formato_non_valido
+    } catch (const formato_non_valido& e) {
+        VERIFICA(false, std::string("file della tabella illeggibile: ") + e.what());
+    }
+    for (voce_stazione& v : scritta)
+        if (v.nome_voce.size() > lunghezza_massima_testo) v.nome_voce.resize(lunghezza_massima_testo);
+    for (size_t n = 0; n < scritta.size(); ++n)
+        VERIFICA(letta[n] == scritta[n], "voce " + numero(static_cast<int64_t>(n)) + " diversa dopo la rilettura");
+}
+
+void verifica_celle(const stato_compilazione& s, std::string_view file) {
+    VERIFICA(static_cast<int64_t>(file.size()) == 15 * (int64_t{s.ultima_cella} + 1),
+             "file delle celle di " + numero(static_cast<int64_t>(file.size())) + " byte, ultima_cella " +
+                 numero(s.ultima_cella));
+    std::vector<cella> lette;
+    try {
+        lette = decodifica_celle(file);
+    } catch (const formato_non_valido& e) {
+        VERIFICA(false, std::string("file delle celle illeggibile: ") + e.what());
+    }
+    VERIFICA(lette == s.celle, std::string("celle diverse dopo la rilettura"));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
+    const std::string_view ingresso(reinterpret_cast<const char*>(dati), dimensione);
+    const size_t nul = ingresso.find('\0');
+
+    file_in_memoria file;
+    auto stato = std::make_unique<stato_compilazione>();
+    stato_compilazione& s = *stato;
+    s.cartella = "scenario";
+    s.file = &file;
+    s.nome_scenario = nome_scenario_fisso;
+    s.numero_treno = numero_treno_fisso;
+    file.file[percorso_linea_txt(s)] = std::string(ingresso.substr(0, nul));
+    if (nul != std::string_view::npos) file.file[percorso_treno_txt(s)] = std::string(ingresso.substr(nul + 1));
+
+    // memorizza_percorso(s, 1), step by step; the table starts cleared.
+    s.genera_profilo = 1;
+    s.codice_errore = 0;
+    memorizza_dati(s);
+    verifica_dopo_compilatore(s, file);
+
+    const std::string profilo = percorso_profilo_linea(s), tabella = percorso_tabella(s), celle = percorso_celle(s);
+    if (s.celle.empty()) {
+        VERIFICA(!file.esiste(profilo) && !file.esiste(tabella) && !file.esiste(celle),
+                 "file scritti senza celle, " + codice_e_posizione(s));
+        return 0;
+    }
+
+    const size_t celle_compilate = s.celle.size();
+    posiziona_codici(s);
+    VERIFICA(s.celle.size() == celle_compilate, "il passo dei codici ha cambiato il numero delle celle");
+    VERIFICA(codice_noto(s.codice_errore), "codice " + numero(s.codice_errore) + " sconosciuto al rapporto");
+
+    if (identita_occupata(s)) return 0;  // the run would end here through errore
+    timbra_identita(s);
+
+    piattaforma::sostituisci_file(file, profilo, codifica_profilo(s.profilo_linea));
+    piattaforma::sostituisci_file(file, tabella, codifica_tabella(s.tabella_stazioni));
+    piattaforma::sostituisci_file(file, celle, codifica_celle(s.celle));
+    verifica_profilo(s.profilo_linea, file.leggi(profilo));
+    verifica_tabella(s.tabella_stazioni, file.leggi(tabella));
+    verifica_celle(s, file.leggi(celle));
+    return 0;
+}

@@ -1,0 +1,49 @@
+// Writes the built-in line and train documents as seed inputs of the fuzz
+// targets, into the folder given (its subfolders catena/ and lettore_campi/
+// must exist): the fuzz step runs it before each run so that fuzzing always
+// starts from the documents the program writes today.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "documents/documenti.h"
+#include "driver/genera_scenario.h"
+#include "driver/records/nomi_file.h"
+#include "platform/sistema_file.h"
+
+namespace {
+
+bool scrivi(const std::filesystem::path& percorso, const std::string& dati) {
+    std::ofstream out(percorso, std::ios::binary | std::ios::trunc);
+    out.write(dati.data(), static_cast<std::streamsize>(dati.size()));
+    if (!out) std::fprintf(stderr, "impossibile scrivere '%s'\n", percorso.string().c_str());
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "uso: %s cartella_del_corpus\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path cartella = argv[1];
+    piattaforma::file_in_memoria file;
+    stato_compilazione s;
+    s.cartella = "scenario";
+    s.file = &file;
+    s.nome_scenario = nome_scenario_fisso;
+    s.numero_treno = numero_treno_fisso;
+    dati_linea(s);
+    dati_treno(s);
+    const std::string linea = file.leggi(percorso_linea_txt(s));
+    const std::string treno = file.leggi(percorso_treno_txt(s));
+
+    // The whole chain takes line document, NUL, train document; the field
+    // reader takes a document alone (no NUL: text and number fields in turn).
+    bool riuscito = scrivi(cartella / "catena" / "documenti_incorporati", linea + '\0' + treno) &&
+                    scrivi(cartella / "lettore_campi" / "linea_incorporata", linea) &&
+                    scrivi(cartella / "lettore_campi" / "treno_incorporato", treno);
+    return riuscito ? 0 : 1;
+}
