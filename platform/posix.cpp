@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,10 @@ std::string cartella_di(const std::string& percorso) {
 
 class disco_posix : public sistema_file {
 public:
+    // A write past the process's file-size limit then fails with EFBIG and is
+    // reported like any failed write, instead of ending the process on SIGXFSZ.
+    disco_posix() { std::signal(SIGXFSZ, SIG_IGN); }
+
     bool esiste(const std::string& percorso) override {
         struct stat info {};
         return ::stat(percorso.c_str(), &info) == 0 && S_ISREG(info.st_mode);

@@ -1,0 +1,266 @@
+// The built builder in folders that work against it: read-only, with a file
+// or a directory in the way, with blanks and non-ASCII letters in the path,
+// on a full disk. Each failure ends the run with a non-zero status and one
+// message that names the file and the system's reason, and every file the
+// user had that the builder had not yet replaced is left byte for byte.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "support/cartella_temporanea.h"
+
+namespace {
+
+using prova::cartella_temporanea;
+using prova::esegui;
+using prova::leggi_file;
+using prova::tra_apici;
+namespace fs = std::filesystem;
+
+const char* const linea_txt = "Verzana_Lopri_linea.txt";
+const char* const treno_txt = "Verzana_Lopri_670-.txt";
+const char* const note_txt = "Verzana_Lopri_670_note.txt";
+const char* const rallentamenti_txt = "Verzana_Lopri_670_rallentamenti.txt";
+const char* const scheda_txt = "Verzana_Lopri_670_scheda_treno.txt";
+const char* const profilo_dat = "Verzana_Lopri_linea.dat";
+const char* const tabella_sim = "Verzana_Lopri_670.sim";
+const char* const celle_dat = "Verzana_Lopri_670.dat";
+
+// Every file a run writes, in the order it writes them. The two descriptions
+// are deleted again once compiled, before the binary files are written.
+const std::vector<std::string> ordine_di_scrittura = {linea_txt,  treno_txt,   note_txt,  rallentamenti_txt,
+                                                      scheda_txt, profilo_dat, tabella_sim, celle_dat};
+
+const std::set<std::string> file_di_una_build = {
+    "genera_scenario", scheda_txt, rallentamenti_txt, note_txt, profilo_dat, tabella_sim, celle_dat};
+
+/// The files of a folder with their bytes (subfolders left out).
+std::map<std::string, std::string> contenuti(const fs::path& cartella) {
+    std::map<std::string, std::string> c;
+    for (const std::string& nome : prova::nomi_in(cartella))
+        if (fs::is_regular_file(cartella / nome)) c[nome] = leggi_file(cartella / nome);
+    return c;
+}
+
+/// Hands a folder and everything in it to the unprivileged user the tests
+/// run the builder as when they run as root; nothing to do otherwise.
+void a_utente_normale(const fs::path& cartella) {
+    if (::geteuid() != 0) return;
+    auto cedi = [](const fs::path& p) {
+        if (::lchown(p.c_str(), 65534, 65534) != 0)
+            throw std::runtime_error("chown " + p.string() + ": " + std::strerror(errno));
+    };
+    cedi(cartella);
+    for (const auto& voce : fs::recursive_directory_iterator(cartella)) cedi(voce.path());
+}
+
+/// The program ended by itself with a failure status: not 0, and not the
+/// shell's 128 + n of a process ended by signal n.
+bool esce_con_un_errore(const prova::esito_processo& e) { return e.stato > 0 && e.stato < 128; }
+
+class cartella_ostile : public ::testing::Test {
+protected:
+    void SetUp() override { programma = prova::copia_programma(cartella.percorso(), GENERA_SCENARIO_EXE); }
+
+    /// Stale files of an earlier run, each with its own content, so that any
+    /// change to one shows.
+    void metti_file_vecchi() {
+        for (const std::string& nome : ordine_di_scrittura)
+            prova::scrivi_file(cartella / nome, "contenuto vecchio di " + nome + "\r\n");
+    }
+
+    prova::esito_processo esegui_programma(const std::string& prefisso = "") {
+        return esegui(prefisso + tra_apici(programma.string()), altrove.percorso());
+    }
+
+    cartella_temporanea cartella;
+    cartella_temporanea altrove;  // the current directory of the run
+    fs::path programma;
+};
+
+// ---- a file or a directory in the way of one of the files a run writes ----
+
+enum class ostacolo { file_sola_lettura, directory };
+
+struct caso_ostacolo {
+    ostacolo tipo;
+    const char* nome;    // the file in the way
+    const char* motivo;  // the system's reason in the message
+};
+
+std::ostream& operator<<(std::ostream& os, const caso_ostacolo& c) {
+    return os << (c.tipo == ostacolo::directory ? "directory " : "sola lettura ") << c.nome;
+}
+
+class ostacolo_sul_percorso : public cartella_ostile, public ::testing::WithParamInterface<caso_ostacolo> {};
+
+TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostituiti) {
+    const caso_ostacolo& caso = GetParam();
+    metti_file_vecchi();
+    std::string prefisso;
+    if (caso.tipo == ostacolo::directory) {
+        fs::remove(cartella / caso.nome);
+        fs::create_directory(cartella / caso.nome);
+        prova::scrivi_file(cartella / caso.nome / "dentro.txt", "del proprietario");
+    } else {
+        // Root ignores permissions: the run is made as an unprivileged user
+        // who owns the folder and every file in it.
+        fs::permissions(cartella / caso.nome, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        a_utente_normale(cartella.percorso());
+        prefisso = prova::come_utente_normale();
+    }
+    const auto prima = contenuti(cartella.percorso());
+
+    auto esito = esegui_programma(prefisso);
+
+    EXPECT_TRUE(esce_con_un_errore(esito)) << esito.stato;
+    EXPECT_NE(esito.errori.find((cartella / caso.nome).string()), std::string::npos) << esito.errori;
+    EXPECT_NE(esito.errori.find(caso.motivo), std::string::npos) << esito.errori;
+    EXPECT_EQ(esito.uscita, "Attendere\n");
+    // The file in the way and every file after it in the writing order are as they were.
+    const auto dopo = contenuti(cartella.percorso());
+    auto primo_non_scritto = std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), caso.nome);
+    ASSERT_NE(primo_non_scritto, ordine_di_scrittura.end());
+    for (auto it = primo_non_scritto; it != ordine_di_scrittura.end(); ++it) {
+        if (caso.tipo == ostacolo::directory && *it == caso.nome) continue;
+        ASSERT_EQ(dopo.count(*it), 1u) << *it << " e' sparito";
+        EXPECT_EQ(dopo.at(*it), prima.at(*it)) << *it << " e' cambiato";
+    }
+    if (caso.tipo == ostacolo::directory) {
+        EXPECT_TRUE(fs::is_directory(cartella / caso.nome));
+        EXPECT_EQ(leggi_file(cartella / caso.nome / "dentro.txt"), "del proprietario");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    casi, ostacolo_sul_percorso,
+    ::testing::Values(
+        // The first file a run writes, a document in the middle, the first and
+        // the last binary file.
+        caso_ostacolo{ostacolo::file_sola_lettura, linea_txt, "Permission denied"},
+        caso_ostacolo{ostacolo::file_sola_lettura, note_txt, "Permission denied"},
+        caso_ostacolo{ostacolo::file_sola_lettura, profilo_dat, "Permission denied"},
+        caso_ostacolo{ostacolo::file_sola_lettura, celle_dat, "Permission denied"},
+        // A directory in place of the document the compiler reads back, of a
+        // document that stays, and of the last binary file.
+        caso_ostacolo{ostacolo::directory, linea_txt, "Is a directory"},
+        caso_ostacolo{ostacolo::directory, scheda_txt, "Is a directory"},
+        caso_ostacolo{ostacolo::directory, celle_dat, "Is a directory"}));
+
+// ---- a read-only folder that holds an earlier scenario ----
+
+TEST_F(cartella_ostile, una_cartella_in_sola_lettura_lascia_intatta_la_build_precedente) {
+    ASSERT_EQ(esegui_programma().stato, 0);
+    const auto prima = contenuti(cartella.percorso());
+    ASSERT_EQ(prova::nomi_in(cartella.percorso()), file_di_una_build);
+    a_utente_normale(cartella.percorso());
+    fs::permissions(cartella.percorso(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+
+    auto esito = esegui_programma(prova::come_utente_normale());
+
+    EXPECT_TRUE(esce_con_un_errore(esito)) << esito.stato;
+    EXPECT_NE(esito.errori.find((cartella / linea_txt).string()), std::string::npos) << esito.errori;
+    EXPECT_NE(esito.errori.find("Permission denied"), std::string::npos) << esito.errori;
+    EXPECT_EQ(contenuti(cartella.percorso()), prima);
+}
+
+// ---- a path with blanks and letters beyond ASCII ----
+
+TEST_F(cartella_ostile, un_percorso_con_spazi_e_lettere_accentate_funziona) {
+    ASSERT_EQ(esegui_programma().stato, 0);
+    const auto attesi = contenuti(cartella.percorso());
+
+    const fs::path strana = altrove / "cartella con spazi" / "perché è così – ñ € ü";
+    fs::create_directories(strana);
+    fs::path copia = prova::copia_programma(strana, GENERA_SCENARIO_EXE);
+    auto esito = esegui(tra_apici(copia.string()), altrove.percorso());
+
+    EXPECT_EQ(esito.stato, 0) << esito.errori;
+    EXPECT_EQ(esito.errori, "");
+    EXPECT_EQ(prova::nomi_in(strana), file_di_una_build);
+    // The folder's name reaches no file: every byte is as in a plain folder.
+    auto ottenuti = contenuti(strana);
+    for (const char* nome : {scheda_txt, rallentamenti_txt, note_txt, profilo_dat, tabella_sim, celle_dat})
+        EXPECT_EQ(ottenuti.at(nome), attesi.at(nome)) << nome;
+}
+
+// ---- a full disk ----
+
+/// Files of an earlier run in the folder, as full_disk cases leave them.
+const std::map<std::string, std::string> binari_vecchi = {
+    {tabella_sim, "tabella vecchia\r\n"},
+    {celle_dat, "celle vecchie\r\n"},
+};
+
+void verifica_disco_pieno(const prova::esito_processo& esito, const fs::path& cartella_run,
+                          const std::map<std::string, std::string>& rimasti, const char* motivo) {
+    EXPECT_TRUE(esce_con_un_errore(esito)) << esito.stato << "\n" << esito.errori;
+    // The line profile, the first large file, is the one that no longer fits.
+    EXPECT_NE(esito.errori.find((cartella_run / profilo_dat).string()), std::string::npos) << esito.errori;
+    EXPECT_NE(esito.errori.find(motivo), std::string::npos) << esito.errori;
+    for (const auto& [nome, dati] : binari_vecchi) {
+        ASSERT_EQ(rimasti.count(nome), 1u) << nome << " e' sparito";
+        EXPECT_EQ(rimasti.at(nome), dati) << nome << " e' cambiato";
+    }
+    // The documents were written and compiled before the disk filled up.
+    EXPECT_EQ(rimasti.count(scheda_txt), 1u);
+    EXPECT_EQ(rimasti.count(linea_txt), 0u);
+}
+
+// A size limit on the files the process writes: a write past it fails with
+// EFBIG, the same failure a full disk gives a program, and it needs no privilege.
+TEST_F(cartella_ostile, un_limite_alla_dimensione_dei_file_ferma_la_build_con_un_messaggio) {
+    for (const auto& [nome, dati] : binari_vecchi) prova::scrivi_file(cartella / nome, dati);
+    // 64 KiB: every document fits, the line profile (about 2 MB) does not.
+    auto esito = esegui_programma("prlimit --fsize=65536 ");
+    verifica_disco_pieno(esito, cartella.percorso(), contenuti(cartella.percorso()), "File too large");
+}
+
+// A real full file system: a small tmpfs mounted on the folder, in a mount
+// namespace of its own. That needs privileges this machine may not give.
+TEST_F(cartella_ostile, un_disco_pieno_ferma_la_build_con_un_messaggio) {
+    cartella_temporanea lavoro;
+    const fs::path montaggio = lavoro / "disco";
+    const fs::path risultato = lavoro / "risultato";
+    fs::create_directories(montaggio);
+    fs::create_directories(risultato);
+    auto prova_montaggio = esegui("unshare -m sh -c " + tra_apici("mount -t tmpfs -o size=64k tmpfs " +
+                                                                  tra_apici(montaggio.string())),
+                                  altrove.percorso());
+    if (prova_montaggio.stato != 0)
+        GTEST_SKIP() << "questa macchina non permette di montare un tmpfs (unshare -m, mount): "
+                     << prova_montaggio.errori;
+
+    // Room for the program and the documents, not for the line profile.
+    const auto spazio = fs::file_size(GENERA_SCENARIO_EXE) + 256 * 1024;
+    std::string copione = "set -e\n";
+    copione += "mount -t tmpfs -o size=" + std::to_string(spazio) + " tmpfs " + tra_apici(montaggio.string()) + "\n";
+    copione += "cp " + tra_apici(GENERA_SCENARIO_EXE) + " " + tra_apici(montaggio.string()) + "/\n";
+    for (const auto& [nome, dati] : binari_vecchi)
+        copione += "printf '%s\\r\\n' " + tra_apici(dati.substr(0, dati.size() - 2)) + " > " +
+                   tra_apici((montaggio / nome).string()) + "\n";
+    copione += "set +e\n";
+    copione += tra_apici((montaggio / "genera_scenario").string()) + " >" + tra_apici((lavoro / "out").string()) +
+               " 2>" + tra_apici((lavoro / "err").string()) + "\n";
+    copione += "echo $? >" + tra_apici((lavoro / "stato").string()) + "\n";
+    copione += "cp -a " + tra_apici(montaggio.string()) + "/. " + tra_apici(risultato.string()) + "/\n";
+    prova::scrivi_file(lavoro / "copione.sh", copione);
+
+    auto esito_copione = esegui("unshare -m sh " + tra_apici((lavoro / "copione.sh").string()), altrove.percorso());
+    ASSERT_EQ(esito_copione.stato, 0) << esito_copione.errori;
+
+    prova::esito_processo esito;
+    esito.stato = std::stoi(leggi_file(lavoro / "stato"));
+    esito.uscita = leggi_file(lavoro / "out");
+    esito.errori = leggi_file(lavoro / "err");
+    verifica_disco_pieno(esito, montaggio, contenuti(risultato), "No space left on device");
+}
+
+}  // namespace
