@@ -1,5 +1,7 @@
 #include "genera_scenario.h"
 
+#include <exception>
+
 #include "documents/documenti.h"
 #include "driver/records/codici_errore.h"
 #include "output/memorizza_percorso.h"
@@ -21,4 +23,18 @@ std::string rapporto_errore_build(const stato_compilazione& s) {
     if (s.codice_errore == codice::nessuno) return "";
     return "errore " + std::to_string(s.codice_errore) + ": " + significato_errore(s.codice_errore) +
            " (posizione " + std::to_string(s.posizione_errore) + " m)";
+}
+
+int esegui_build(stato_compilazione& s, const std::function<std::string()>& cartella) {
+    try {
+        s.cartella = cartella();
+        genera_scenario(s);
+    } catch (const std::exception& e) {
+        piattaforma::segnala_guasto(std::string("genera_scenario: ") + e.what());
+        return 1;
+    }
+    const std::string rapporto = rapporto_errore_build(s);
+    if (rapporto.empty()) return 0;
+    piattaforma::segnala_guasto("genera_scenario: " + rapporto);
+    return 1;
 }
