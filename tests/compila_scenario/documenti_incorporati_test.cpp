@@ -22,7 +22,9 @@ const char* const riassunto_incorporato =
 
 class documenti_incorporati : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { attesi = new std::map<std::string, std::string>(strumento::binari_del_generatore()); }
+    static void SetUpTestSuite() {
+        attesi = new std::map<std::string, std::string>(strumento::binari_del_generatore());
+    }
     static void TearDownTestSuite() {
         delete attesi;
         attesi = nullptr;
@@ -149,7 +151,8 @@ TEST_F(documenti_incorporati, documenti_di_alcuni_megabyte) {
 }
 
 std::string sostituisci_tutti(std::string testo, const std::string& da, const std::string& a) {
-    for (size_t p = testo.find(da); p != std::string::npos; p = testo.find(da, p + a.size())) testo.replace(p, da.size(), a);
+    for (size_t p = testo.find(da); p != std::string::npos; p = testo.find(da, p + a.size()))
+        testo.replace(p, da.size(), a);
     return testo;
 }
 

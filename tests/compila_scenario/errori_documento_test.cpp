@@ -63,7 +63,9 @@ std::string stazione(int posizione, int categoria, int lunghezza, const std::str
            std::to_string(lunghezza) + ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, " + nome;
 }
 
-std::string segnale(int posizione) { return "segnale, " + std::to_string(posizione) + ", 2, 4, 1, 0, 0, 2, 2, 1, 1, 0"; }
+std::string segnale(int posizione) {
+    return "segnale, " + std::to_string(posizione) + ", 2, 4, 1, 0, 0, 2, 2, 1, 1, 0";
+}
 
 // Speed 60, 500 m long: start cell 61, end cell 71, warning cell 37 for x = 3000;
 // the approach steps (f_ta) in cells 36 to 33.
@@ -187,7 +189,8 @@ TEST_P(documento_con_errore, riga_codice_posizione_e_file_scritti) {
 
     std::string riga_attesa = "errore " + std::to_string(c.codice) + ": " + significato_errore(c.codice) +
                               " (posizione " + std::to_string(c.posizione) + " m)\n";
-    if (c.dove != documento::nessuno) riga_attesa = documento_atteso() + ":" + std::to_string(c.riga) + ": " + riga_attesa;
+    if (c.dove != documento::nessuno)
+        riga_attesa = documento_atteso() + ":" + std::to_string(c.riga) + ": " + riga_attesa;
     EXPECT_EQ(esito.stato, 1);
     EXPECT_EQ(esito.errori, riga_attesa);
     EXPECT_EQ(esito.uscita, "");

@@ -93,7 +93,8 @@ TEST_F(chiamata, esito_in_json) {
     EXPECT_EQ(j["segnali"], 2);
     EXPECT_EQ(j["codici_posati"], 5);
     const std::string cartella = uscita.percorso().string();
-    EXPECT_EQ(j["file_scritti"], (nlohmann::json{cartella + "/Verzana_Lopri_linea.dat", cartella + "/Verzana_Lopri_670.sim",
+    EXPECT_EQ(j["file_scritti"], (nlohmann::json{cartella + "/Verzana_Lopri_linea.dat",
+                                                 cartella + "/Verzana_Lopri_670.sim",
                                                  cartella + "/Verzana_Lopri_670.dat"}));
 }
 
@@ -134,7 +135,8 @@ TEST_F(chiamata, errori_di_uso) {
 
 TEST_F(chiamata, documenti_inutilizzabili) {
     const std::string o = " -o " + q(uscita.percorso());
-    rifiutato(q(autore / "manca.txt") + " " + q(treno) + o, "il documento della linea '" + (autore / "manca.txt").string() + "' non esiste");
+    rifiutato(q(autore / "manca.txt") + " " + q(treno) + o,
+              "il documento della linea '" + (autore / "manca.txt").string() + "' non esiste");
     fs::create_directory(autore / "cartella");
     rifiutato(q(linea) + " " + q(autore / "cartella") + o, "e' una cartella");
     rifiutato(q("/dev/null") + " " + q(treno) + o, "non e' un file normale");
@@ -169,12 +171,28 @@ TEST_F(chiamata, documento_non_leggibile) {
     auto esito = prova::esegui(prova::come_utente_normale() + q(copia) + " " + documenti() + " -o " +
                                    q(uscita.percorso()),
                                lavoro.percorso());
-    fs::permissions(linea, fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(linea, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read);
     EXPECT_EQ(esito.stato, 2);
     EXPECT_NE(esito.errori.find(linea.string()), std::string::npos) << esito.errori;
     EXPECT_NE(esito.errori.find("Permission denied"), std::string::npos) << esito.errori;
     EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
     EXPECT_EQ(leggi_file(linea), linea_prova);
+
+    // A folder on the way that may not be searched: not "missing".
+    fs::create_directory(autore / "chiusa");
+    fs::path nascosto = autore / "chiusa" / "treno.txt";
+    scrivi_file(nascosto, treno_prova);
+    fs::permissions(autore / "chiusa", fs::perms::owner_read);
+    esito = prova::esegui(prova::come_utente_normale() + q(copia) + " " + q(linea) + " " + q(nascosto) + " -o " +
+                              q(uscita.percorso()),
+                          lavoro.percorso());
+    fs::permissions(autore / "chiusa", fs::perms::owner_all);
+    EXPECT_EQ(esito.stato, 2);
+    EXPECT_NE(esito.errori.find("il documento del treno '" + nascosto.string() + "': Permission denied"),
+              std::string::npos)
+        << esito.errori;
+    EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
 }
 
 // A binary file may not be written over one of the inputs: not by name, not

@@ -117,6 +117,8 @@ std::string leggi_documento_autore(const std::string& percorso, const std::strin
     const std::string documento = "il documento " + quale + " " + tra_apici(percorso);
     std::error_code ec;
     auto stato = fs::status(percorso, ec);
+    // A folder on the way that may not be searched is not a missing document.
+    if (ec && ec != std::errc::no_such_file_or_directory) throw errore_di_uso(documento + ": " + ec.message());
     if (!fs::exists(stato)) throw errore_di_uso(documento + " non esiste");
     if (fs::is_directory(stato)) throw errore_di_uso(documento + " e' una cartella, non un file di testo");
     if (!fs::is_regular_file(stato)) throw errore_di_uso(documento + " non e' un file normale");
