@@ -62,6 +62,10 @@ public:
     }
 
     void crea_se_manca(const std::string& percorso) override {
+        // A symbolic link in the way is deleted and replaced like a file: its
+        // target, wherever it lies, is neither created nor touched.
+        struct stat info {};
+        if (::lstat(percorso.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return;
         // Opened for reading and writing, as binary access does: a read-only
         // file or a directory in the way fails here, before anything is deleted.
         int fd = ::open(percorso.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);

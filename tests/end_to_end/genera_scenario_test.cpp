@@ -64,6 +64,18 @@ TEST_F(build_in_cartella_nuova, una_seconda_build_sostituisce_ogni_file) {
     EXPECT_EQ(contenuti(), prima);
 }
 
+TEST_F(build_in_cartella_nuova, un_collegamento_simbolico_e_sostituito_senza_toccare_la_destinazione) {
+    prova::scrivi_file(altrove / "del_utente", "dati dell'utente");
+    fs::create_symlink(altrove / "del_utente", cartella / "Verzana_Lopri_670.sim");
+    fs::create_symlink(altrove / "inesistente", cartella / "Verzana_Lopri_670.dat");
+    auto esito = esegui_programma();
+    EXPECT_EQ(esito.stato, 0) << esito.errori;
+    EXPECT_EQ(prova::nomi_in(altrove.percorso()), std::set<std::string>{"del_utente"});
+    EXPECT_EQ(leggi_file(altrove / "del_utente"), "dati dell'utente");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cartella / "Verzana_Lopri_670.sim")));
+    EXPECT_EQ(fs::file_size(cartella / "Verzana_Lopri_670.dat"), 32115u);
+}
+
 TEST_F(build_in_cartella_nuova, una_directory_al_posto_di_un_file_ferma_la_build) {
     fs::create_directory(cartella / "Verzana_Lopri_670.sim");
     auto esito = esegui_programma();
