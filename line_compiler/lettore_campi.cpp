@@ -1,5 +1,7 @@
 #include "lettore_campi.h"
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
 
 #include "driver/records/records.h"
@@ -116,4 +118,15 @@ uint8_t lettore_campi::leggi_numero_8() {
     int32_t v = leggi_numero();
     if (v < 0 || v > 255) throw guasto_esecuzione("numero " + std::to_string(v) + " fuori da 0..255");
     return static_cast<uint8_t>(v);
+}
+
+bool contiene(std::string_view campo, std::string_view chiave) {
+    return campo.find(chiave) != std::string_view::npos;
+}
+
+bool contiene_senza_maiuscole(std::string_view campo, std::string_view chiave) {
+    auto uguali = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    return std::search(campo.begin(), campo.end(), chiave.begin(), chiave.end(), uguali) != campo.end();
 }

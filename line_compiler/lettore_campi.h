@@ -12,6 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+/// Keyword tests on a field: the key anywhere inside it, with or without
+/// regard to case.
+bool contiene(std::string_view campo, std::string_view chiave);
+bool contiene_senza_maiuscole(std::string_view campo, std::string_view chiave);
 
 class lettore_campi {
 public:

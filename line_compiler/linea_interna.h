@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/records/posizioni.h"
 #include "driver/records/records.h"
 #include "lettore_campi.h"
 
@@ -29,13 +30,6 @@ enum class esito_riga {
 // Reading: each read keeps the build state's reading position up to date.
 std::string leggi_campo(contesto_linea& c);  // a text field into s.campo
 int32_t leggi_valore(contesto_linea& c);     // a 32-bit number
-
-// Keyword tests on a field.
-bool contiene(std::string_view campo, std::string_view chiave);               // case-sensitive
-bool contiene_senza_maiuscole(std::string_view campo, std::string_view chiave);  // ignores case
-
-/// Round-half-to-even of n / d (d > 0), exact in integers.
-int64_t dividi_arrotonda(int64_t n, int64_t d);
 
 /// The range check of a main-section position: p + 100 <= 50 x ultima_cella.
 /// When it fails, records code 15 at p and returns false.

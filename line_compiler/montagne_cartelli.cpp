@@ -20,9 +20,6 @@ int32_t& voce_montagna(std::array<int32_t, voci_montagna>& lista, int64_t k) {
     return lista[static_cast<size_t>(k)];
 }
 
-// The cell of a board at position p: round(p / 50 + 1).
-int64_t cella_cartello(int32_t p) { return dividi_arrotonda(int64_t{p} + 50, 50); }
-
 // vd / 5 + vs x 20, rounded half to even, which must fit 16 bits.
 int16_t velocita_impacchettate(int32_t vs, int32_t vd) {
     const int64_t somma = dividi_arrotonda(int64_t{vd} + 100 * int64_t{vs}, 5);
@@ -64,7 +61,7 @@ void memo_montagna(stato_compilazione& s, int32_t& inizio, int32_t& fine, int32_
 bool memo_indicatori_v_max(stato_compilazione& s, int32_t posizione, const int32_t& vas, const int32_t& vbs,
                            const int32_t& vcs, const int32_t& strisces, const int32_t& vad, const int32_t& vbd,
                            const int32_t& vcd, const int32_t& strisced) {
-    cella& cl = cella_di(s, cella_cartello(posizione));
+    cella& cl = cella_di(s, cella_con_uno(posizione));
     if (!cella_libera(cl)) {
         segna_errore(s, codice::cartello_occupato, posizione);
         return false;
@@ -103,7 +100,7 @@ esito_riga riga_cartello_indicatore(contesto_linea& c) {
     const int32_t p = leggi_valore(c);
     const std::string testo = leggi_campo(c);
     if (!posizione_in_linea(c, p)) return esito_riga::fuori_linea;
-    cella& cl = cella_di(c.s, cella_cartello(p));
+    cella& cl = cella_di(c.s, cella_con_uno(p));
     if (!cella_libera(cl)) return termina_con_codice(c, codice::indicazione_occupata, p);
     // The cell is marked before the entry is taken: a board that finds no
     // entry fails with its cell already marked.

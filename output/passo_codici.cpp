@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "driver/records/codici_errore.h"
+#include "driver/records/posizioni.h"
 #include "memorizza_percorso.h"
 
 namespace {
@@ -14,7 +15,6 @@ constexpr int32_t passo_codici_interni = 8;        // one code point every 8 cel
 constexpr int32_t celle_prima_dell_avviso = 20;    // how far back from a warning board signals count
 constexpr int32_t primo_segnale_trattato = 3;      // a signal below cell 3 has no two cells before it
 constexpr int32_t portata_dopo_la_fine = 12;       // how far after a slowdown end a signal is sought
-constexpr int32_t metri_per_cella = 50;
 
 /// The last cell of the array (ultima_cella as the compiler creates them).
 int64_t ultima(const stato_compilazione& s) { return static_cast<int64_t>(s.celle.size()) - 1; }

@@ -59,7 +59,7 @@ constexpr std::array<riga_chiave, 10> tabella_chiavi{{
 }};
 
 bool corrisponde(const riga_chiave& riga, const std::string& campo) {
-    return contiene_parola(campo, riga.parola) && (riga.anche == nullptr || contiene_parola(campo, riga.anche));
+    return contiene_senza_maiuscole(campo, riga.parola) && (riga.anche == nullptr || contiene_senza_maiuscole(campo, riga.anche));
 }
 
 esito_voce esegui_chiavi(lettura_treno& l) {
@@ -77,7 +77,7 @@ esito_voce esegui_chiavi(lettura_treno& l) {
 void cerca_generale(lettura_treno& l) {
     while (!l.alla_fine()) {
         l.s.campo = l.testo();
-        if (contiene_parola(l.s.campo, "[generale]")) return;
+        if (contiene_senza_maiuscole(l.s.campo, "[generale]")) return;
     }
 }
 

@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "driver/records/codici_errore.h"
@@ -34,17 +32,6 @@ uint8_t lettura_treno::numero_8() {
     uint8_t v = lettore_.leggi_numero_8();
     s.riga_in_lettura = lettore_.riga();
     return v;
-}
-
-namespace {
-
-char minuscola(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-}  // namespace
-
-bool contiene_parola(std::string_view campo, std::string_view parola) {
-    auto uguali = [](char a, char b) { return minuscola(a) == minuscola(b); };
-    return std::search(campo.begin(), campo.end(), parola.begin(), parola.end(), uguali) != campo.end();
 }
 
 esito_voce termina_con_errore(lettura_treno& l, int32_t codice) {

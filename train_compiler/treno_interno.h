@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/records/posizioni.h"
 #include "driver/records/records.h"
 #include "line_compiler/lettore_campi.h"
 
@@ -60,26 +61,6 @@ void completa_profili(lettura_treno& l);
 
 // ---- shared arithmetic and tests ----
 
-inline constexpr int32_t metri_per_cella = 50;
-
-/// num / den rounded to the nearest whole number, ties to even (den > 0).
-inline int64_t piu_vicino(int64_t num, int64_t den) {
-    int64_t q = num / den;
-    int64_t r = num % den;
-    if (r < 0) {
-        r += den;
-        --q;
-    }
-    if (2 * r > den || (2 * r == den && (q & 1) != 0)) ++q;
-    return q;
-}
-
-/// The cell of a signal, a slowdown cell or a board: nearest(p / 50 + 1).
-inline int64_t cella_con_uno(int64_t p) { return piu_vicino(p + metri_per_cella, metri_per_cella); }
-
-/// The cell of a code cut or of a profile line: nearest(p / 50).
-inline int64_t cella_senza_uno(int64_t p) { return piu_vicino(p, metri_per_cella); }
-
 /// A computed value kept in a 16-bit or 8-bit field: its low bits.
 inline int16_t bassi_16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 inline uint8_t bassi_8(int64_t v) { return static_cast<uint8_t>(v); }
@@ -89,9 +70,6 @@ inline uint8_t bassi_8(int64_t v) { return static_cast<uint8_t>(v); }
 inline bool entro_le_celle(const stato_compilazione& s, int64_t p, int64_t margine) {
     return p + margine <= int64_t{metri_per_cella} * s.ultima_cella;
 }
-
-/// Keyword test on a key field: substring, case ignored.
-bool contiene_parola(std::string_view campo, std::string_view parola);
 
 /// Ends the compilation at once on an error: the document is deleted and
 /// the code recorded (with the position, where one is given).
