@@ -14,13 +14,17 @@ constexpr int32_t lunghezza_massima = 1000000;
 constexpr int32_t tratto_oltre_la_fine = 7000;  // the arrays run 7000 m past the line's end
 
 // Creates the cells (and the plan when asked) for a line of the given length;
-// a length whose arrays would have no rows is a run-time failure.
-void crea_archivi(stato_compilazione& s) {
-    if (s.ultima_cella < 0) throw guasto_esecuzione("lunghezza della linea senza celle");
-    s.celle.assign(static_cast<size_t>(s.ultima_cella) + 1, cella{});
-    if (s.genera_profilo == 0) return;
-    if (s.lunghezza_estesa < 0) throw guasto_esecuzione("lunghezza della linea senza profilo");
-    s.profilo_linea.assign(static_cast<size_t>(s.lunghezza_estesa) + 1, riga_profilo{});
+// a length whose arrays would have no rows is a run-time failure. The bounds
+// are stored only with their new arrays, so that they always agree.
+void crea_archivi(stato_compilazione& s, int32_t lunghezza) {
+    const int32_t lunghezza_estesa = lunghezza + tratto_oltre_la_fine;
+    const int64_t ultima_cella = dividi_arrotonda(lunghezza_estesa, metri_per_cella);
+    if (ultima_cella < 0) throw guasto_esecuzione("lunghezza della linea senza celle");
+    if (s.genera_profilo != 0 && lunghezza_estesa < 0) throw guasto_esecuzione("lunghezza della linea senza profilo");
+    s.celle.assign(static_cast<size_t>(ultima_cella) + 1, cella{});
+    if (s.genera_profilo != 0) s.profilo_linea.assign(static_cast<size_t>(lunghezza_estesa) + 1, riga_profilo{});
+    s.lunghezza_estesa = lunghezza_estesa;
+    s.ultima_cella = static_cast<int32_t>(ultima_cella);
 }
 
 // False: the line is too long (code 1, document deleted).
@@ -31,9 +35,7 @@ bool chiave_lunghezza(contesto_linea& c) {
         termina_con_codice(c, codice::lunghezza_eccessiva);
         return false;
     }
-    c.s.lunghezza_estesa = lunghezza + tratto_oltre_la_fine;
-    c.s.ultima_cella = static_cast<int32_t>(dividi_arrotonda(c.s.lunghezza_estesa, 50));
-    crea_archivi(c.s);
+    crea_archivi(c.s, lunghezza);
     return true;
 }
 
