@@ -2,6 +2,9 @@
 #   make run   installs what is missing, builds, and runs the builder: the
 #              scenario files appear next to build/bin/genera_scenario
 #   make test  installs what is missing, builds, and runs every test
+#              (then, through tools/ci_sanitizzatori_fuzz.sh, every test
+#              again under AddressSanitizer and UndefinedBehaviorSanitizer in
+#              build-asan, and each fuzz target for 60 s in build-fuzz)
 BUILD ?= build
 
 .PHONY: run test build deps clean
@@ -18,6 +21,8 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
+	./tools/ci_sanitizzatori_fuzz.sh
 
 clean:
 	rm -rf $(BUILD)
+	rm -rf build-asan build-fuzz
