@@ -26,3 +26,31 @@ test: build
 clean:
 	rm -rf $(BUILD)
 	rm -rf build-asan build-fuzz
+
+# The Windows program, cross-compiled with mingw-w64:
+#   make windows       $(WIN64_BUILD)/bin/genera_scenario.exe (64-bit) and
+#                      $(WIN32_BUILD)/bin/genera_scenario.exe (32-bit)
+#   make test-windows  runs the 64-bit one under wine and compares its files
+#                      with the Linux program's (tests/windows/prova_wine.sh);
+#                      make test runs it too
+WIN64_BUILD ?= build-win64
+WIN32_BUILD ?= build-win32
+WINDOWS_CMAKE = -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCENARIO_TESTS=OFF
+
+.PHONY: windows test-windows clean-windows
+
+windows: deps
+	./tools/installa_dipendenze.sh g++-mingw-w64-x86-64 g++-mingw-w64-i686
+	cmake -S . -B $(WIN64_BUILD) $(WINDOWS_CMAKE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WIN64_BUILD)
+	cmake -S . -B $(WIN32_BUILD) $(WINDOWS_CMAKE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+	cmake --build $(WIN32_BUILD)
+
+test-windows: build windows
+	./tests/windows/prova_wine.sh $(BUILD) $(WIN64_BUILD) $(WIN32_BUILD)
+
+test: test-windows
+
+clean: clean-windows
+clean-windows:
+	rm -rf $(WIN64_BUILD) $(WIN32_BUILD)

@@ -1,0 +1,317 @@
+#!/usr/bin/env bash
+# The Windows program under wine, on a virtual X display.
+#
+#   tests/windows/prova_wine.sh LINUX_BUILD WIN64_BUILD [WIN32_BUILD]
+#
+# LINUX_BUILD holds bin/genera_scenario, WIN64_BUILD (and WIN32_BUILD) the
+# cross-compiled bin/genera_scenario.exe; WIN64_BUILD also holds the test
+# programs in prove/. Installs what it needs, then checks:
+#  - each .exe is a desktop (GUI) program that needs no DLL beyond the system's;
+#  - a run of the 64-bit program in a fresh folder shows the window Form1 with
+#    its label "Attendere" while the build runs (kept as attendere.png),
+#    ends with status 0 and leaves exactly the files of a Linux run, byte
+#    for byte;
+#  - the error report of code 1250 is a box with one OK button, no icon and
+#    the text " Errore n. 1250" (kept as errore_1250.png); once a key closes
+#    it, the process ends at once with status 1 and no further step;
+#  - a failure outside the compiler (a folder in the way of the first
+#    document) is reported in a box that names the file (kept as guasto.png).
+# Everything it makes stays in WIN64_BUILD/prova_wine/.
+#
+# Catching the window: the build takes a blink, so the run is made to stand
+# still instead of being raced. A small library loaded into wine's processes
+# (ferma_scrittura) stops the program with SIGSTOP at its first write into
+# its folder: the first bytes of the first document, which the program
+# writes only after it has shown and painted its window. The test then reads
+# the window, takes the screenshot and lets the program go on (SIGCONT). The
+# program itself behaves as in any other run.
+set -euo pipefail
+
+radice="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+questo="$radice/tests/windows/prova_wine.sh"
+
+passo() { echo "prova_wine: $*"; }
+fallisci() {
+    echo "prova_wine: FALLITO: $*" >&2
+    exit 1
+}
+verifiche=0
+verificato() {
+    verifiche=$((verifiche + 1))
+    echo "prova_wine: ok: $*"
+}
+
+# ---------------------------------------------------------------- outside X
+
+# The program is a desktop program and imports system DLLs only.
+controlla_eseguibile() {
+    local exe=$1 objdump=$2
+    [[ -f $exe ]] || fallisci "$exe non esiste: compilare prima (make windows)"
+    local intestazione
+    intestazione="$("$objdump" -p "$exe")"
+    grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]+\(Windows GUI\)' <<<"$intestazione" ||
+        fallisci "$exe non è un programma a finestre"
+    local dll estranee=""
+    while read -r dll; do
+        grep -Eiqx '(kernel32|user32|gdi32|msvcrt|advapi32|shell32|ntdll)\.dll' <<<"$dll" || estranee+=" $dll"
+    done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$intestazione")
+    [[ -z $estranee ]] || fallisci "$exe chiede DLL che il sistema non ha:$estranee"
+    verificato "$(basename "$(dirname "$(dirname "$exe")")")/bin/$(basename "$exe"): programma a finestre," \
+        "solo DLL di sistema, $(stat -c %s "$exe") byte"
+}
+
+fuori_da_x() {
+    [[ $# -ge 2 && $# -le 3 ]] || fallisci "uso: $0 LINUX_BUILD WIN64_BUILD [WIN32_BUILD]"
+    local linux win64 win32=""
+    linux="$(cd "$1" && pwd)"
+    win64="$(cd "$2" && pwd)"
+    [[ $# -eq 3 ]] && win32="$(cd "$3" && pwd)"
+
+    local inizio=$SECONDS
+    "$radice/tools/installa_dipendenze.sh" g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth \
+        xdotool imagemagick fonts-wine fonts-liberation
+    passo "installazione: $((SECONDS - inizio)) s"
+
+    controlla_eseguibile "$win64/bin/genera_scenario.exe" x86_64-w64-mingw32-objdump
+    [[ -n $win32 ]] && controlla_eseguibile "$win32/bin/genera_scenario.exe" i686-w64-mingw32-objdump
+    [[ -x $linux/bin/genera_scenario ]] || fallisci "$linux/bin/genera_scenario non esiste"
+
+    local lavoro="$win64/prova_wine"
+    mkdir -p "$lavoro"
+    g++ -std=c++20 -O2 -Wall -Wextra -Werror -shared -fPIC -o "$lavoro/ferma_scrittura.so" \
+        "$radice/tests/windows/ferma_scrittura/ferma_scrittura.cpp" -ldl
+
+    inizio=$SECONDS
+    xvfb-run -a -s "-screen 0 800x600x24" "$questo" --dentro-x "$linux" "$win64" "$verifiche" </dev/null
+    passo "prova sotto wine: $((SECONDS - inizio)) s"
+}
+
+# ----------------------------------------------------------------- inside X
+
+# The wine prefix of this test: wine's fonts but the bitmap "MS Sans Serif"
+# (it renders badly at 24 points; the outline fonts stand in), and a virtual
+# desktop, in which windows have their frame. Made once, then kept.
+prepara_prefisso() {
+    [[ -f $WINEPREFIX/.pronto ]] && return
+    rm -rf "$WINEPREFIX"
+    local caratteri="$WINEPREFIX/drive_c/windows/Fonts" f
+    mkdir -p "$caratteri"
+    for f in /usr/share/wine/fonts/*; do
+        case ${f##*/} in
+            sserif* | ssee* | ssef*) ;;
+            *) cp "$f" "$caratteri/" ;;
+        esac
+    done
+    wineboot -i >"$lavoro/wineboot.log" 2>&1 || fallisci "wineboot: vedi $lavoro/wineboot.log"
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null
+    wineserver -w
+    touch "$WINEPREFIX/.pronto"
+}
+
+ferma_wine() {
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+}
+
+# A fresh folder holding only the given program.
+cartella_nuova() {
+    rm -rf "$1"
+    mkdir -p "$1"
+    cp "$2" "$1/"
+}
+
+# The names in folder $1 but $2, sorted, each followed by a blank.
+contenuto() {
+    find "$1" -mindepth 1 -maxdepth 1 ! -name "${2:-}" -printf '%f\n' | LC_ALL=C sort | tr '\n' ' '
+}
+
+# Waits at most $2 seconds for process $1 to end.
+aspetta_fine() {
+    local i
+    for ((i = 0; i < $2 * 10; i++)); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# What the window titled $1 shows, into file $2.
+leggi_finestra() {
+    wine "$win64/prove/leggi_finestra.exe" "$1" >"$2" </dev/null || fallisci "nessuna finestra \"$1\""
+}
+
+# The fraction of dark pixels in a rectangle of the screenshot.
+scuri() {
+    /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -threshold 50% -format '%[fx:1-mean]' info:
+}
+
+# Presses Enter in the X window $1: the box's default button.
+premi_invio() {
+    timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
+    xdotool key Return
+}
+
+# The reference: the Linux program in a fresh folder.
+corsa_linux() {
+    cartella_nuova "$lavoro/linux" "$linux/bin/genera_scenario"
+    local stato=0
+    (cd "$lavoro/linux" && ./genera_scenario >/dev/null) || stato=$?
+    [[ $stato -eq 0 ]] || fallisci "il programma Linux finisce con $stato"
+    [[ -f $lavoro/linux/Verzana_Lopri_670.sim && -f $lavoro/linux/Verzana_Lopri_670.dat ]] ||
+        fallisci "il programma Linux non scrive i file binari"
+}
+
+corsa_windows() {
+    local corsa="$lavoro/corsa" fermato="$lavoro/fermato.pid"
+    cartella_nuova "$corsa" "$win64/bin/genera_scenario.exe"
+    rm -f "$fermato"
+    FERMA_SCRITTURA_IN="$corsa" FERMA_SCRITTURA_PID="$fermato" LD_PRELOAD="$lavoro/ferma_scrittura.so" \
+        wine "$corsa/genera_scenario.exe" </dev/null &
+    local programma=$! i
+    for ((i = 0; i < 600; i++)); do
+        [[ -s $fermato ]] && break
+        kill -0 "$programma" 2>/dev/null || fallisci "il programma è finito senza scrivere nella sua cartella"
+        sleep 0.1
+    done
+    [[ -s $fermato ]] || fallisci "il programma non scrive nella sua cartella entro 60 s"
+    local pid
+    pid="$(cat "$fermato")"
+    [[ $(ps -o state= -p "$pid") == T* ]] || fallisci "il programma ($pid) non si è fermato"
+
+    # Standing still in the middle of the build: the window must be there.
+    [[ -n $(xdotool search --name '^Form1$' || true) ]] || fallisci "X non ha nessuna finestra \"Form1\""
+    verificato "durante la build X mostra la finestra \"Form1\""
+    /usr/bin/import -window root "$lavoro/attendere.png"
+    leggi_finestra Form1 "$lavoro/form1.txt"
+    # At 96 DPI: client 4200 x 2688 twips = 280 x 179 pixels (179.2 rounded);
+    # label at 960, 960 twips = 64, 64 pixels, 2652 x 792 twips = 177 x 53.
+    [[ $(grep -c '^finestra ' "$lavoro/form1.txt") -eq 1 ]] || fallisci "non una sola Form1: $lavoro/form1.txt"
+    local riga_form1 riga_label1
+    riga_form1="$(grep '^finestra ' "$lavoro/form1.txt")"
+    [[ $riga_form1 =~ ^finestra\ classe=Form1\ visibile=1\ x=([0-9]+)\ y=([0-9]+)\ interno=280x179\ dpi=96\ titolo=Form1$ ]] ||
+        fallisci "Form1 non è come atteso: $riga_form1"
+    local interno_x=${BASH_REMATCH[1]} interno_y=${BASH_REMATCH[2]}
+    verificato "Form1 visibile, area interna 280 x 179 pixel a 96 DPI"
+    riga_label1="$(grep '^figlio ' "$lavoro/form1.txt")"
+    [[ $riga_label1 == "figlio classe=Static id=1 visibile=1 x=64 y=64 l=177 a=53 icona=0 testo=Attendere" ]] ||
+        fallisci "Label1 non è come attesa: $riga_label1"
+    verificato "Label1 \"Attendere\" a 64, 64 pixel, 177 x 53"
+
+    # The screenshot shows the label's text painted on the window's background.
+    local desktop_x=0 desktop_y=0 geometria
+    geometria="$(xdotool search --name '^Default - Wine desktop$' getwindowgeometry --shell 2>/dev/null | head -3 || true)"
+    [[ $geometria =~ X=([0-9]+) ]] && desktop_x=${BASH_REMATCH[1]}
+    [[ $geometria =~ Y=([0-9]+) ]] && desktop_y=${BASH_REMATCH[1]}
+    local ox=$((desktop_x + interno_x)) oy=$((desktop_y + interno_y))
+    local testo sfondo
+    testo="$(scuri "$lavoro/attendere.png" "177x53+$((ox + 64))+$((oy + 64))")"
+    sfondo="$(scuri "$lavoro/attendere.png" "280x60+$ox+$oy")"
+    awk -v t="$testo" -v s="$sfondo" 'BEGIN { exit !(t > 0.05 && t < 0.5 && s == 0) }' ||
+        fallisci "lo screenshot non mostra il testo dipinto (scuri: label $testo, sopra $sfondo)"
+    verificato "screenshot $lavoro/attendere.png: testo dipinto nella label (scuri $testo), sfondo chiaro"
+
+    kill -CONT "$pid"
+    aspetta_fine "$programma" 120 || fallisci "il programma non finisce entro 120 s dopo la ripresa"
+    local stato=0
+    wait "$programma" || stato=$?
+    [[ $stato -eq 0 ]] || fallisci "il programma Windows finisce con $stato"
+    verificato "il programma Windows finisce con 0"
+
+    local elenco_linux elenco_windows f
+    elenco_linux="$(contenuto "$lavoro/linux" genera_scenario)"
+    elenco_windows="$(contenuto "$corsa" genera_scenario.exe)"
+    [[ $elenco_windows == "$elenco_linux" ]] ||
+        fallisci "file diversi: Linux [$elenco_linux], Windows [$elenco_windows]"
+    for f in $elenco_linux; do
+        cmp "$lavoro/linux/$f" "$corsa/$f" || fallisci "$f diverso da quello del programma Linux"
+    done
+    verificato "stessi file della corsa Linux, byte per byte: $elenco_linux"
+}
+
+# The box of error 1250 and what follows it.
+errore_1250() {
+    local cartella="$lavoro/errore_1250"
+    cartella_nuova "$cartella" "$win64/prove/errore_1250.exe"
+    wine "$cartella/errore_1250.exe" </dev/null &
+    local programma=$! box
+    box="$(timeout 60 xdotool search --sync --name '^errore_1250$' | head -1 || true)"
+    [[ -n $box ]] || fallisci "nessun box \"errore_1250\" entro 60 s"
+    sleep 0.5 # the box paints itself: it runs its own message loop
+    /usr/bin/import -window root "$lavoro/errore_1250.png"
+    leggi_finestra errore_1250 "$lavoro/errore_1250.txt"
+    local righe="$lavoro/errore_1250.txt"
+    [[ $(grep -c '^finestra ' "$righe") -eq 1 ]] || fallisci "non un solo box: $righe"
+    grep -q '^finestra classe=#32770 visibile=1 .* titolo=errore_1250$' "$righe" ||
+        fallisci "il box non ha il titolo del programma: $righe"
+    [[ $(grep -Ec '^figlio classe=Button id=-?[0-9]+ visibile=1 ' "$righe") -eq 1 ]] ||
+        fallisci "il box non ha un solo bottone: $righe"
+    grep -Eq '^figlio classe=Button id=1 visibile=1 .* testo=OK$' "$righe" || fallisci "il bottone non è OK: $righe"
+    grep -Eq '^figlio classe=Static .* visibile=1 .* icona=0 testo= Errore n\. 1250$' "$righe" ||
+        fallisci "il box non dice \" Errore n. 1250\": $righe"
+    ! grep -q ' icona=1 ' "$righe" || fallisci "il box mostra un'icona: $righe"
+    verificato "box \"errore_1250\": \" Errore n. 1250\", un solo bottone OK, nessuna icona ($lavoro/errore_1250.png)"
+
+    premi_invio "$box"
+    aspetta_fine "$programma" 30 || fallisci "il programma non finisce dopo la chiusura del box"
+    local stato=0
+    wait "$programma" || stato=$?
+    [[ $stato -eq 1 ]] || fallisci "dopo il box il programma finisce con $stato invece di 1"
+    [[ -z $(contenuto "$cartella" errore_1250.exe) ]] ||
+        fallisci "dopo il box è stato fatto altro: $(contenuto "$cartella" errore_1250.exe)"
+    verificato "chiuso il box con un tasto, il processo finisce subito con 1, nessun passo successivo"
+}
+
+# A folder in the way of the first document: the failure is shown in a box.
+guasto() {
+    local cartella="$lavoro/guasto"
+    cartella_nuova "$cartella" "$win64/bin/genera_scenario.exe"
+    mkdir "$cartella/Verzana_Lopri_linea.txt"
+    wine "$cartella/genera_scenario.exe" </dev/null &
+    local programma=$! box
+    box="$(timeout 60 xdotool search --sync --name '^genera_scenario$' | head -1 || true)"
+    [[ -n $box ]] || fallisci "nessun box \"genera_scenario\" entro 60 s"
+    sleep 0.5
+    /usr/bin/import -window root "$lavoro/guasto.png"
+    leggi_finestra genera_scenario "$lavoro/guasto.txt"
+    local nome_windows
+    nome_windows="$(winepath -w "$cartella/Verzana_Lopri_linea.txt" 2>/dev/null)"
+    grep -Fq " testo=genera_scenario: impossibile creare '$nome_windows': " "$lavoro/guasto.txt" ||
+        fallisci "il box non nomina il file e il motivo: $lavoro/guasto.txt"
+    grep -Eq '^figlio classe=Button id=1 visibile=1 .* testo=OK$' "$lavoro/guasto.txt" ||
+        fallisci "il box non ha il bottone OK: $lavoro/guasto.txt"
+    verificato "guasto in un box: $(sed -n "s/.* testo=\(genera_scenario: .*\)/\1/p" "$lavoro/guasto.txt")"
+    premi_invio "$box"
+    aspetta_fine "$programma" 30 || fallisci "il programma non finisce dopo la chiusura del box"
+    local stato=0
+    wait "$programma" || stato=$?
+    [[ $stato -eq 1 ]] || fallisci "dopo il guasto il programma finisce con $stato invece di 1"
+    [[ $(contenuto "$cartella" genera_scenario.exe) == "Verzana_Lopri_linea.txt " ]] ||
+        fallisci "dopo il guasto la cartella ha: $(contenuto "$cartella" genera_scenario.exe)"
+    verificato "dopo il guasto il processo finisce con 1 e non scrive nulla"
+}
+
+dentro_x() {
+    linux=$1
+    win64=$2
+    verifiche=$3
+    lavoro="$win64/prova_wine"
+    export WINEPREFIX="$lavoro/prefisso" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME="${HOME:-$lavoro}"
+    # This prefix's wineserver goes before the X display does.
+    trap ferma_wine EXIT
+    local inizio=$SECONDS
+    prepara_prefisso
+    passo "prefisso di wine pronto: $((SECONDS - inizio)) s"
+    corsa_linux
+    corsa_windows
+    errore_1250
+    guasto
+    passo "tutto come atteso: $verifiche verifiche; screenshot in $lavoro"
+}
+
+if [[ ${1:-} == --dentro-x ]]; then
+    shift
+    dentro_x "$@"
+else
+    fuori_da_x "$@"
+fi
