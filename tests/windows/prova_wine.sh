@@ -15,7 +15,8 @@
 #    the text " Errore n. 1250" (kept as errore_1250.png); once a key closes
 #    it, the process ends at once with status 1 and no further step;
 #  - a failure outside the compiler (a folder in the way of the first
-#    document) is reported in a box that names the file (kept as guasto.png).
+#    document) is reported in a box that names the file (kept as guasto.png);
+#  - at 120 DPI the window and its label have the sizes their twips give.
 # Everything it makes stays in WIN64_BUILD/prova_wine/.
 #
 # Catching the window: the build takes a blink, so the run is made to stand
@@ -112,6 +113,12 @@ prepara_prefisso() {
 ferma_wine() {
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
+}
+
+# The display's DPI for the wine processes started from now on.
+imposta_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+    ferma_wine # the next process starts a wineserver and a desktop that read it
 }
 
 # A fresh folder holding only the given program.
@@ -262,6 +269,32 @@ errore_1250() {
     verificato "chiuso il box con un tasto, il processo finisce subito con 1, nessun passo successivo"
 }
 
+# The same window at 120 DPI: every size follows the display's DPI. The
+# program of error 1250 shows it for as long as its box waits.
+a_120_dpi() {
+    imposta_dpi 120
+    local cartella="$lavoro/dpi_120"
+    cartella_nuova "$cartella" "$win64/prove/errore_1250.exe"
+    wine "$cartella/errore_1250.exe" </dev/null &
+    local programma=$! box
+    box="$(timeout 60 xdotool search --sync --name '^errore_1250$' | head -1 || true)"
+    [[ -n $box ]] || fallisci "nessun box \"errore_1250\" entro 60 s a 120 DPI"
+    sleep 0.5
+    /usr/bin/import -window root "$lavoro/attendere_120_dpi.png"
+    leggi_finestra Form1 "$lavoro/form1_120_dpi.txt"
+    # At 120 DPI: client 4200 x 2688 twips = 350 x 224 pixels; label at
+    # 960, 960 twips = 80, 80 pixels, 2652 x 792 twips = 221 x 66.
+    grep -Eqx 'finestra classe=Form1 visibile=1 x=[0-9]+ y=[0-9]+ interno=350x224 dpi=120 titolo=Form1' \
+        "$lavoro/form1_120_dpi.txt" || fallisci "Form1 a 120 DPI non è come attesa: $lavoro/form1_120_dpi.txt"
+    grep -qx 'figlio classe=Static id=1 visibile=1 x=80 y=80 l=221 a=66 icona=0 testo=Attendere' \
+        "$lavoro/form1_120_dpi.txt" || fallisci "Label1 a 120 DPI non è come attesa: $lavoro/form1_120_dpi.txt"
+    verificato "a 120 DPI Form1 ha 350 x 224 pixel, Label1 80, 80, 221 x 66 ($lavoro/attendere_120_dpi.png)"
+    premi_invio "$box"
+    aspetta_fine "$programma" 30 || fallisci "il programma non finisce dopo la chiusura del box"
+    wait "$programma" || true
+    imposta_dpi 96
+}
+
 # A folder in the way of the first document: the failure is shown in a box.
 guasto() {
     local cartella="$lavoro/guasto"
@@ -301,11 +334,13 @@ dentro_x() {
     trap ferma_wine EXIT
     local inizio=$SECONDS
     prepara_prefisso
+    imposta_dpi 96
     passo "prefisso di wine pronto: $((SECONDS - inizio)) s"
     corsa_linux
     corsa_windows
     errore_1250
     guasto
+    a_120_dpi
     passo "tutto come atteso: $verifiche verifiche; screenshot in $lavoro"
 }
 
