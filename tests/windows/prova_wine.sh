@@ -15,7 +15,8 @@
 #    the text " Errore n. 1250" (kept as errore_1250.png); once a key closes
 #    it, the process ends at once with status 1 and no further step;
 #  - a failure outside the compiler (a folder in the way of the first
-#    document) is reported in a box that names the file (kept as guasto.png);
+#    document, a read-only file) is reported in a box that names the file and
+#    the reason (kept as guasto_*.png), and nothing of the user's is lost;
 #  - at 120 DPI the window and its label have the sizes their twips give.
 # Everything it makes stays in WIN64_BUILD/prova_wine/.
 #
@@ -295,33 +296,59 @@ a_120_dpi() {
     imposta_dpi 96
 }
 
-# A folder in the way of the first document: the failure is shown in a box.
+# A failure outside the compiler is shown in a box that names the file and
+# the system's reason; once the box is closed the process ends with status 1
+# and what stood in the way is left as it was. The cases:
+#   cartella      a folder in the way of the first document: nothing written
+#   sola_lettura  a read-only notes file of the user's: the two descriptions,
+#                 written before it, are there; the notes keep their bytes
 guasto() {
-    local cartella="$lavoro/guasto"
+    local caso=$1 cartella="$lavoro/guasto_$1" nome verbo dopo
     cartella_nuova "$cartella" "$win64/bin/genera_scenario.exe"
-    mkdir "$cartella/Verzana_Lopri_linea.txt"
+    case $caso in
+        cartella)
+            nome=Verzana_Lopri_linea.txt
+            mkdir "$cartella/$nome"
+            verbo=creare
+            dopo="$nome "
+            ;;
+        sola_lettura)
+            nome=Verzana_Lopri_670_note.txt
+            printf 'note di chi usa il programma' >"$cartella/$nome"
+            chmod 444 "$cartella/$nome"
+            # Windows refuses to open a read-only file for writing; wine run
+            # by root opens it and refuses only to delete it.
+            verbo='(creare|cancellare)'
+            dopo="Verzana_Lopri_670-.txt $nome Verzana_Lopri_linea.txt "
+            ;;
+    esac
     wine "$cartella/genera_scenario.exe" </dev/null &
     local programma=$! box
     box="$(timeout 60 xdotool search --sync --name '^genera_scenario$' | head -1 || true)"
-    [[ -n $box ]] || fallisci "nessun box \"genera_scenario\" entro 60 s"
+    [[ -n $box ]] || fallisci "nessun box \"genera_scenario\" entro 60 s ($caso)"
     sleep 0.5
-    /usr/bin/import -window root "$lavoro/guasto.png"
-    leggi_finestra genera_scenario "$lavoro/guasto.txt"
-    local nome_windows
-    nome_windows="$(winepath -w "$cartella/Verzana_Lopri_linea.txt" 2>/dev/null)"
-    grep -Fq " testo=genera_scenario: impossibile creare '$nome_windows': " "$lavoro/guasto.txt" ||
-        fallisci "il box non nomina il file e il motivo: $lavoro/guasto.txt"
-    grep -Eq '^figlio classe=Button id=1 visibile=1 .* testo=OK$' "$lavoro/guasto.txt" ||
-        fallisci "il box non ha il bottone OK: $lavoro/guasto.txt"
-    verificato "guasto in un box: $(sed -n "s/.* testo=\(genera_scenario: .*\)/\1/p" "$lavoro/guasto.txt")"
+    /usr/bin/import -window root "$lavoro/guasto_$caso.png"
+    leggi_finestra genera_scenario "$lavoro/guasto_$caso.txt"
+    local nome_windows messaggio
+    nome_windows="$(winepath -w "$cartella/$nome" 2>/dev/null)"
+    messaggio="$(sed -n 's/^figlio classe=Static .* icona=0 testo=\(genera_scenario: .*\)/\1/p' "$lavoro/guasto_$caso.txt")"
+    [[ $messaggio =~ ^genera_scenario:\ impossibile\ $verbo\ \'(.*)\':\ (.+)$ &&
+        ${BASH_REMATCH[-2]} == "$nome_windows" ]] ||
+        fallisci "il box non nomina $nome_windows e il motivo: $lavoro/guasto_$caso.txt"
+    grep -Eq '^figlio classe=Button id=1 visibile=1 .* testo=OK$' "$lavoro/guasto_$caso.txt" ||
+        fallisci "il box non ha il bottone OK: $lavoro/guasto_$caso.txt"
+    verificato "guasto in un box ($caso): $messaggio"
     premi_invio "$box"
     aspetta_fine "$programma" 30 || fallisci "il programma non finisce dopo la chiusura del box"
     local stato=0
     wait "$programma" || stato=$?
     [[ $stato -eq 1 ]] || fallisci "dopo il guasto il programma finisce con $stato invece di 1"
-    [[ $(contenuto "$cartella" genera_scenario.exe) == "Verzana_Lopri_linea.txt " ]] ||
+    [[ $(contenuto "$cartella" genera_scenario.exe) == "$dopo" ]] ||
         fallisci "dopo il guasto la cartella ha: $(contenuto "$cartella" genera_scenario.exe)"
-    verificato "dopo il guasto il processo finisce con 1 e non scrive nulla"
+    if [[ $caso == sola_lettura ]]; then
+        [[ $(cat "$cartella/$nome") == 'note di chi usa il programma' ]] || fallisci "le note dell'utente sono cambiate"
+    fi
+    verificato "dopo il guasto ($caso) il processo finisce con 1, nessun file binario, $nome com'era"
 }
 
 dentro_x() {
@@ -339,7 +366,8 @@ dentro_x() {
     corsa_linux
     corsa_windows
     errore_1250
-    guasto
+    guasto cartella
+    guasto sola_lettura
     a_120_dpi
     passo "tutto come atteso: $verifiche verifiche; screenshot in $lavoro"
 }
