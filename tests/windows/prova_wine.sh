@@ -10,7 +10,7 @@
 #  - a run of the 64-bit program in a fresh folder shows the window Form1 with
 #    its label "Attendere" while the build runs (kept as attendere.png),
 #    ends with status 0 and leaves exactly the files of a Linux run, byte
-#    for byte;
+#    for byte; so does a run of the 32-bit program, when WIN32_BUILD is given;
 #  - the error report of code 1250 is a box with one OK button, no icon and
 #    the text " Errore n. 1250" (kept as errore_1250.png); once a key closes
 #    it, the process ends at once with status 1 and no further step;
@@ -69,9 +69,14 @@ fuori_da_x() {
     win64="$(cd "$2" && pwd)"
     [[ $# -eq 3 ]] && win32="$(cd "$3" && pwd)"
 
-    local inizio=$SECONDS
-    "$radice/tools/installa_dipendenze.sh" g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth \
-        xdotool imagemagick fonts-wine fonts-liberation
+    local inizio=$SECONDS pacchetti=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth xdotool
+        imagemagick fonts-wine fonts-liberation)
+    if [[ -n $win32 ]]; then
+        # The 32-bit program runs in wine's 32-bit half, a package of the i386 architecture.
+        dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+        pacchetti+=(wine32:i386)
+    fi
+    "$radice/tools/installa_dipendenze.sh" "${pacchetti[@]}"
     passo "installazione: $((SECONDS - inizio)) s"
 
     controlla_eseguibile "$win64/bin/genera_scenario.exe" x86_64-w64-mingw32-objdump
@@ -84,7 +89,7 @@ fuori_da_x() {
         "$radice/tests/windows/ferma_scrittura/ferma_scrittura.cpp" -ldl
 
     inizio=$SECONDS
-    xvfb-run -a -s "-screen 0 800x600x24" "$questo" --dentro-x "$linux" "$win64" "$verifiche" </dev/null
+    xvfb-run -a -s "-screen 0 800x600x24" "$questo" --dentro-x "$linux" "$win64" "$verifiche" "$win32" </dev/null
     passo "prova sotto wine: $((SECONDS - inizio)) s"
 }
 
@@ -92,9 +97,10 @@ fuori_da_x() {
 
 # The wine prefix of this test: wine's fonts but the bitmap "MS Sans Serif"
 # (it renders badly at 24 points; the outline fonts stand in), and a virtual
-# desktop, in which windows have their frame. Made once, then kept.
+# desktop, in which windows have their frame. Made once, then kept; made
+# anew when the 32-bit program is to run and the prefix has no 32-bit half.
 prepara_prefisso() {
-    [[ -f $WINEPREFIX/.pronto ]] && return
+    [[ -f $WINEPREFIX/.pronto && (-z $win32 || -f $WINEPREFIX/drive_c/windows/syswow64/kernel32.dll) ]] && return
     rm -rf "$WINEPREFIX"
     local caratteri="$WINEPREFIX/drive_c/windows/Fonts" f
     mkdir -p "$caratteri"
@@ -226,15 +232,31 @@ corsa_windows() {
     [[ $stato -eq 0 ]] || fallisci "il programma Windows finisce con $stato"
     verificato "il programma Windows finisce con 0"
 
+    stessi_file_della_corsa_linux "$corsa"
+}
+
+# The folder of a Windows run holds the files of the Linux run, byte for byte.
+stessi_file_della_corsa_linux() {
     local elenco_linux elenco_windows f
     elenco_linux="$(contenuto "$lavoro/linux" genera_scenario)"
-    elenco_windows="$(contenuto "$corsa" genera_scenario.exe)"
+    elenco_windows="$(contenuto "$1" genera_scenario.exe)"
     [[ $elenco_windows == "$elenco_linux" ]] ||
-        fallisci "file diversi: Linux [$elenco_linux], Windows [$elenco_windows]"
+        fallisci "file diversi: Linux [$elenco_linux], Windows [$elenco_windows] in $1"
     for f in $elenco_linux; do
-        cmp "$lavoro/linux/$f" "$corsa/$f" || fallisci "$f diverso da quello del programma Linux"
+        cmp "$lavoro/linux/$f" "$1/$f" || fallisci "$1/$f diverso da quello del programma Linux"
     done
-    verificato "stessi file della corsa Linux, byte per byte: $elenco_linux"
+    verificato "$(basename "$1"): stessi file della corsa Linux, byte per byte: $elenco_linux"
+}
+
+# The 32-bit program computes the track plan with the same arithmetic: the
+# same files. (It runs without the stop: the window is the 64-bit one's.)
+corsa_windows_32() {
+    local corsa="$lavoro/corsa_32" stato=0
+    cartella_nuova "$corsa" "$win32/bin/genera_scenario.exe"
+    timeout 120 wine "$corsa/genera_scenario.exe" </dev/null || stato=$?
+    [[ $stato -eq 0 ]] || fallisci "il programma a 32 bit finisce con $stato"
+    verificato "il programma a 32 bit finisce con 0"
+    stessi_file_della_corsa_linux "$corsa"
 }
 
 # The box of error 1250 and what follows it.
@@ -355,6 +377,7 @@ dentro_x() {
     linux=$1
     win64=$2
     verifiche=$3
+    win32=${4:-}
     lavoro="$win64/prova_wine"
     export WINEPREFIX="$lavoro/prefisso" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME="${HOME:-$lavoro}"
     # This prefix's wineserver goes before the X display does.
@@ -365,6 +388,7 @@ dentro_x() {
     passo "prefisso di wine pronto: $((SECONDS - inizio)) s"
     corsa_linux
     corsa_windows
+    [[ -z $win32 ]] || corsa_windows_32
     errore_1250
     guasto cartella
     guasto sola_lettura
