@@ -1,7 +1,9 @@
 // Fuzz target: the whole build after the documents, on files kept in memory.
 //
 // Input: the line document, a NUL byte, then the train document. An input
-// without NUL has no train document at all.
+// without NUL has no train document at all. An input with a second NUL is
+// built without the line profile (memorizza_percorso with j = 0, as
+// compila_scenario --senza-profilo does); what follows that NUL is ignored.
 //
 // The steps are those of memorizza_percorso (compiler, code placement pass,
 // identity stamping, the three files), called one by one: a build whose
@@ -15,7 +17,8 @@
 // - the line document is gone; so is the train document whenever the train
 //   half ran or the failure handler did;
 // - the cells are indices 0 to ultima_cella, the plan rows 0 to
-//   lunghezza_estesa, and the pass neither adds nor removes a cell;
+//   lunghezza_estesa (no plan at all without the profile), and the pass
+//   neither adds nor removes a cell;
 // - the track cell file has 15 x (ultima_cella + 1) bytes, the table file
 //   holds exactly 87 entries, and each of the three files decodes back to the
 //   records it was written from;
@@ -88,9 +91,11 @@ void verifica_dopo_compilatore(const stato_compilazione& s, file_in_memoria& fil
     VERIFICA(static_cast<int64_t>(s.celle.size()) == int64_t{s.ultima_cella} + 1,
              numero(static_cast<int64_t>(s.celle.size())) + " celle, ultima_cella " + numero(s.ultima_cella) + ", " +
                  codice_e_posizione(s));
-    VERIFICA(static_cast<int64_t>(s.profilo_linea.size()) == int64_t{s.lunghezza_estesa} + 1,
+    const int64_t righe_attese = s.genera_profilo != 0 ? int64_t{s.lunghezza_estesa} + 1 : 0;
+    VERIFICA(static_cast<int64_t>(s.profilo_linea.size()) == righe_attese,
              numero(static_cast<int64_t>(s.profilo_linea.size())) + " righe del tracciato, lunghezza_estesa " +
-                 numero(s.lunghezza_estesa) + ", " + codice_e_posizione(s));
+                 numero(s.lunghezza_estesa) + ", genera_profilo " + numero(s.genera_profilo) + ", " +
+                 codice_e_posizione(s));
 }
 
 bool identita_occupata(const stato_compilazione& s) {
@@ -153,6 +158,7 @@ void verifica_celle(const stato_compilazione& s, std::string_view file) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     const std::string_view ingresso(reinterpret_cast<const char*>(dati), dimensione);
     const size_t nul = ingresso.find('\0');
+    const size_t secondo_nul = nul == std::string_view::npos ? nul : ingresso.find('\0', nul + 1);
 
     file_in_memoria file;
     auto stato = std::make_unique<stato_compilazione>();
@@ -162,10 +168,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     s.nome_scenario = nome_scenario_fisso;
     s.numero_treno = numero_treno_fisso;
     file.file[percorso_linea_txt(s)] = std::string(ingresso.substr(0, nul));
-    if (nul != std::string_view::npos) file.file[percorso_treno_txt(s)] = std::string(ingresso.substr(nul + 1));
+    if (nul != std::string_view::npos)
+        file.file[percorso_treno_txt(s)] = std::string(ingresso.substr(nul + 1, secondo_nul - (nul + 1)));
 
-    // memorizza_percorso(s, 1), step by step; the table starts cleared.
-    s.genera_profilo = 1;
+    // memorizza_percorso(s, j), step by step; the table starts cleared.
+    s.genera_profilo = secondo_nul == std::string_view::npos ? 1 : 0;
     s.codice_errore = 0;
     memorizza_dati(s);
     verifica_dopo_compilatore(s, file);
@@ -185,10 +192,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     if (identita_occupata(s)) return 0;  // the run would end here through errore
     timbra_identita(s);
 
-    piattaforma::sostituisci_file(file, profilo, codifica_profilo(s.profilo_linea));
+    if (s.genera_profilo != 0) piattaforma::sostituisci_file(file, profilo, codifica_profilo(s.profilo_linea));
     piattaforma::sostituisci_file(file, tabella, codifica_tabella(s.tabella_stazioni));
     piattaforma::sostituisci_file(file, celle, codifica_celle(s.celle));
-    verifica_profilo(s.profilo_linea, file.leggi(profilo));
+    if (s.genera_profilo != 0) verifica_profilo(s.profilo_linea, file.leggi(profilo));
     verifica_tabella(s.tabella_stazioni, file.leggi(tabella));
     verifica_celle(s, file.leggi(celle));
     return 0;

@@ -40,9 +40,11 @@ int main(int argc, char** argv) {
     const std::string linea = file.leggi(percorso_linea_txt(s));
     const std::string treno = file.leggi(percorso_treno_txt(s));
 
-    // The whole chain takes line document, NUL, train document; the field
-    // reader takes a document alone (no NUL: text and number fields in turn).
+    // The whole chain takes line document, NUL, train document (and a second
+    // NUL for a build without the line profile); the field reader takes a
+    // document alone (no NUL: text and number fields in turn).
     bool riuscito = scrivi(cartella / "catena" / "documenti_incorporati", linea + '\0' + treno) &&
+                    scrivi(cartella / "catena" / "documenti_incorporati_senza_profilo", linea + '\0' + treno + '\0') &&
                     scrivi(cartella / "lettore_campi" / "linea_incorporata", linea) &&
                     scrivi(cartella / "lettore_campi" / "treno_incorporato", treno);
     return riuscito ? 0 : 1;
