@@ -10,7 +10,8 @@
 #  - a run of the 64-bit program in a fresh folder shows the window Form1 with
 #    its label "Attendere" while the build runs (kept as attendere.png),
 #    ends with status 0 and leaves exactly the files of a Linux run, byte
-#    for byte; so does a run of the 32-bit program, when WIN32_BUILD is given;
+#    for byte; so does a run of the 32-bit program, when WIN32_BUILD is given,
+#    and a run in a folder named with letters outside the system's code page;
 #  - the error report of code 1250 is a box with one OK button, no icon and
 #    the text " Errore n. 1250" (kept as errore_1250.png); once a key closes
 #    it, the process ends at once with status 1 and no further step;
@@ -318,6 +319,16 @@ a_120_dpi() {
     imposta_dpi 96
 }
 
+# A folder whose name has blanks and letters outside the system's code page
+# (Windows-1252 here): the program still finds its folder and writes there.
+cartella_non_ascii() {
+    local corsa="$lavoro/Łódź è 東京" stato=0
+    cartella_nuova "$corsa" "$win64/bin/genera_scenario.exe"
+    timeout 120 wine "$corsa/genera_scenario.exe" </dev/null || stato=$?
+    [[ $stato -eq 0 ]] || fallisci "nella cartella \"$corsa\" il programma finisce con $stato"
+    stessi_file_della_corsa_linux "$corsa"
+}
+
 # A failure outside the compiler is shown in a box that names the file and
 # the system's reason; once the box is closed the process ends with status 1
 # and what stood in the way is left as it was. The cases:
@@ -380,6 +391,8 @@ dentro_x() {
     win32=${4:-}
     lavoro="$win64/prova_wine"
     export WINEPREFIX="$lavoro/prefisso" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME="${HOME:-$lavoro}"
+    # wine reads Unix file names in the locale's character set: UTF-8, as they are written.
+    export LC_ALL=C.UTF-8
     # This prefix's wineserver goes before the X display does.
     trap ferma_wine EXIT
     local inizio=$SECONDS
@@ -389,6 +402,7 @@ dentro_x() {
     corsa_linux
     corsa_windows
     [[ -z $win32 ]] || corsa_windows_32
+    cartella_non_ascii
     errore_1250
     guasto cartella
     guasto sola_lettura
