@@ -193,7 +193,7 @@ TEST_F(cartella_ostile, un_percorso_con_spazi_e_lettere_accentate_funziona) {
 
 // ---- a full disk ----
 
-/// Files of an earlier run in the folder, as full_disk cases leave them.
+/// Binary files of an earlier run, in the folder before each full-disk case.
 const std::map<std::string, std::string> binari_vecchi = {
     {tabella_sim, "tabella vecchia\r\n"},
     {celle_dat, "celle vecchie\r\n"},
@@ -202,6 +202,7 @@ const std::map<std::string, std::string> binari_vecchi = {
 void verifica_disco_pieno(const prova::esito_processo& esito, const fs::path& cartella_run,
                           const std::map<std::string, std::string>& rimasti, const char* motivo) {
     EXPECT_TRUE(esce_con_un_errore(esito)) << esito.stato << "\n" << esito.errori;
+    EXPECT_EQ(esito.uscita, "Attendere\n");
     // The line profile, the first large file, is the one that no longer fits.
     EXPECT_NE(esito.errori.find((cartella_run / profilo_dat).string()), std::string::npos) << esito.errori;
     EXPECT_NE(esito.errori.find(motivo), std::string::npos) << esito.errori;
@@ -229,8 +230,11 @@ TEST_F(cartella_ostile, un_disco_pieno_ferma_la_build_con_un_messaggio) {
     cartella_temporanea lavoro;
     const fs::path montaggio = lavoro / "disco";
     const fs::path risultato = lavoro / "risultato";
+    const fs::path vecchi = lavoro / "vecchi";
     fs::create_directories(montaggio);
     fs::create_directories(risultato);
+    fs::create_directories(vecchi);
+    for (const auto& [nome, dati] : binari_vecchi) prova::scrivi_file(vecchi / nome, dati);
     auto prova_montaggio = esegui("unshare -m sh -c " + tra_apici("mount -t tmpfs -o size=64k tmpfs " +
                                                                   tra_apici(montaggio.string())),
                                   altrove.percorso());
@@ -242,10 +246,8 @@ TEST_F(cartella_ostile, un_disco_pieno_ferma_la_build_con_un_messaggio) {
     const auto spazio = fs::file_size(GENERA_SCENARIO_EXE) + 256 * 1024;
     std::string copione = "set -e\n";
     copione += "mount -t tmpfs -o size=" + std::to_string(spazio) + " tmpfs " + tra_apici(montaggio.string()) + "\n";
-    copione += "cp " + tra_apici(GENERA_SCENARIO_EXE) + " " + tra_apici(montaggio.string()) + "/\n";
-    for (const auto& [nome, dati] : binari_vecchi)
-        copione += "printf '%s\\r\\n' " + tra_apici(dati.substr(0, dati.size() - 2)) + " > " +
-                   tra_apici((montaggio / nome).string()) + "\n";
+    copione += "cp " + tra_apici(GENERA_SCENARIO_EXE) + " " + tra_apici(vecchi.string()) + "/* " +
+               tra_apici(montaggio.string()) + "/\n";
     copione += "set +e\n";
     copione += tra_apici((montaggio / "genera_scenario").string()) + " >" + tra_apici((lavoro / "out").string()) +
                " 2>" + tra_apici((lavoro / "err").string()) + "\n";
