@@ -87,12 +87,22 @@ public:
                 if (errno == EINTR) continue;
                 std::string motivo = motivo_di_sistema();
                 ::close(fd);
+                rimuovi_incompleto(percorso);
                 throw errore_file("scrivere", percorso, motivo);
             }
             dati.remove_prefix(static_cast<size_t>(scritti));
         }
-        if (::close(fd) != 0) throw errore_file("chiudere", percorso, motivo_di_sistema());
+        if (::close(fd) != 0) {
+            std::string motivo = motivo_di_sistema();
+            rimuovi_incompleto(percorso);
+            throw errore_file("chiudere", percorso, motivo);
+        }
     }
+
+private:
+    // A file that could not be written whole would be read blind by the
+    // simulator: it goes, rather than stay truncated.
+    static void rimuovi_incompleto(const std::string& percorso) { ::unlink(percorso.c_str()); }
 };
 
 }  // namespace

@@ -277,12 +277,25 @@ public:
         while (!dati.empty()) {
             DWORD da_scrivere = dati.size() < blocco_massimo ? static_cast<DWORD>(dati.size()) : blocco_massimo;
             DWORD scritti = 0;
-            if (!WriteFile(f.handle(), dati.data(), da_scrivere, &scritti, nullptr) || scritti == 0)
-                throw errore_file("scrivere", percorso, motivo_ultimo_errore());
+            if (!WriteFile(f.handle(), dati.data(), da_scrivere, &scritti, nullptr) || scritti == 0) {
+                std::string motivo = motivo_ultimo_errore();
+                f.chiudi();
+                rimuovi_incompleto(nome);
+                throw errore_file("scrivere", percorso, motivo);
+            }
             dati.remove_prefix(scritti);
         }
-        if (!f.chiudi()) throw errore_file("chiudere", percorso, motivo_ultimo_errore());
+        if (!f.chiudi()) {
+            std::string motivo = motivo_ultimo_errore();
+            rimuovi_incompleto(nome);
+            throw errore_file("chiudere", percorso, motivo);
+        }
     }
+
+private:
+    // A file that could not be written whole would be read blind by the
+    // simulator: it goes, rather than stay truncated.
+    static void rimuovi_incompleto(const std::wstring& nome) { DeleteFileW(nome.c_str()); }
 };
 
 // The box's modality: modal to Form1 when it is shown, to the task otherwise.

@@ -210,6 +210,8 @@ void verifica_disco_pieno(const prova::esito_processo& esito, const fs::path& ca
         ASSERT_EQ(rimasti.count(nome), 1u) << nome << " e' sparito";
         EXPECT_EQ(rimasti.at(nome), dati) << nome << " e' cambiato";
     }
+    // A partly written file would be read blind by the simulator: it is gone.
+    EXPECT_EQ(rimasti.count(profilo_dat), 0u) << "resta un profilo scritto a meta'";
     // The documents were written and compiled before the disk filled up.
     EXPECT_EQ(rimasti.count(scheda_txt), 1u);
     EXPECT_EQ(rimasti.count(linea_txt), 0u);
