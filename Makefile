@@ -1,10 +1,11 @@
 # Two entry points on a fresh Debian machine:
 #   make run   installs what is missing, builds, and runs the builder: the
 #              scenario files appear next to build/bin/genera_scenario
-#   make test  installs what is missing, builds, and runs every test
-#              (then, through tools/ci_sanitizzatori_fuzz.sh, every test
-#              again under AddressSanitizer and UndefinedBehaviorSanitizer in
-#              build-asan, and each fuzz target for 60 s in build-fuzz)
+#   make test  installs what is missing, builds, and runs every test; then,
+#              through tools/ci_sanitizzatori_fuzz.sh, every test again under
+#              AddressSanitizer and UndefinedBehaviorSanitizer in build-asan
+#              and each fuzz target for 60 s in build-fuzz; last, the Windows
+#              program under wine (make test-windows)
 BUILD ?= build
 
 .PHONY: run test build deps clean
@@ -22,6 +23,7 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
 	./tools/ci_sanitizzatori_fuzz.sh
+	$(MAKE) test-windows
 
 clean:
 	rm -rf $(BUILD)
@@ -48,8 +50,6 @@ windows: deps
 
 test-windows: build windows
 	./tests/windows/prova_wine.sh $(BUILD) $(WIN64_BUILD) $(WIN32_BUILD)
-
-test: test-windows
 
 clean: clean-windows
 clean-windows:
