@@ -7,25 +7,52 @@
 
 namespace {
 
-// Writers: every number byte by byte, least significant first.
-void put_u8(std::string& out, uint8_t v) { out.push_back(static_cast<char>(v)); }
+// Writes into a buffer sized beforehand, so that a file is built in one
+// allocation: every number byte by byte, least significant first.
+class scrittore_byte {
+public:
+    explicit scrittore_byte(size_t dimensione) : dati_(dimensione, '\0'), p_(dati_.data()) {}
 
-void put_u16(std::string& out, uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
+    void u8(uint8_t v) { *p_++ = static_cast<char>(v); }
+    void u16(uint16_t v) { metti<2>(v); }
+    void i16(int16_t v) { metti<2>(static_cast<uint16_t>(v)); }
+    void i32(int32_t v) { metti<4>(static_cast<uint32_t>(v)); }
+    void f64(double v) { metti<8>(std::bit_cast<uint64_t>(v)); }
+    void testo(std::string_view t) {
+        std::memcpy(p_, t.data(), t.size());
+        p_ += t.size();
+    }
+
+    std::string fine() {
+        if (p_ != dati_.data() + dati_.size()) throw std::logic_error("dimensione del file calcolata male");
+        return std::move(dati_);
+    }
+
+private:
+    // The low N bytes of v, least significant first. The cursor is copied to a
+    // local, so that the compiler knows the stores cannot change it.
+    template <int N>
+    void metti(uint64_t v) {
+        char* p = p_;
+        for (int i = 0; i < N; ++i) p[i] = static_cast<char>(static_cast<uint8_t>(v >> (8 * i)));
+        p_ = p + N;
+    }
+
+    std::string dati_;
+    char* p_;
+};
+
+// The length prefix has 16 bits; a longer text keeps its first 65535 bytes.
+std::string_view nome_scritto(const voce_stazione& v) {
+    return std::string_view(v.nome_voce).substr(0, UINT16_MAX);
 }
 
-void put_i16(std::string& out, int16_t v) { put_u16(out, static_cast<uint16_t>(v)); }
-
-void put_u32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-void put_i32(std::string& out, int32_t v) { put_u32(out, static_cast<uint32_t>(v)); }
-
-void put_f64(std::string& out, double v) {
-    uint64_t bits = std::bit_cast<uint64_t>(v);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+size_t byte_valore(const valore_profilo& v) {
+    switch (v.tag) {
+    case valore_profilo::intero: return 2 + 2;
+    case valore_profilo::doppio: return 2 + 8;
+    default: return 2;
+    }
 }
 
 // Reader over a byte buffer that never reads past its end.
@@ -76,10 +103,10 @@ private:
     size_t pos_ = 0;
 };
 
-void codifica_valore(std::string& out, const valore_profilo& v) {
-    put_u16(out, v.tag);
-    if (v.tag == valore_profilo::intero) put_i16(out, static_cast<int16_t>(v.numero));
-    if (v.tag == valore_profilo::doppio) put_f64(out, v.numero);
+void codifica_valore(scrittore_byte& out, const valore_profilo& v) {
+    out.u16(v.tag);
+    if (v.tag == valore_profilo::intero) out.i16(static_cast<int16_t>(v.numero));
+    if (v.tag == valore_profilo::doppio) out.f64(v.numero);
 }
 
 valore_profilo decodifica_valore(lettore_byte& in) {
@@ -95,56 +122,56 @@ valore_profilo decodifica_valore(lettore_byte& in) {
 }  // namespace
 
 std::string codifica_celle(const std::vector<cella>& celle) {
-    std::string out;
-    out.reserve(celle.size() * byte_cella);
+    scrittore_byte out(celle.size() * byte_cella);
     for (const cella& c : celle) {
-        put_u8(out, c.tipo_cella);
-        put_i16(out, c.valore_1);
-        put_i16(out, c.valore_2);
-        put_i16(out, c.valore_3);
-        put_i16(out, c.valore_4);
-        put_u8(out, c.tempo_segnale);
-        put_u8(out, c.preavviso);
-        put_u8(out, c.tipo_montagna);
-        put_u8(out, c.codice_velocita);
-        put_u8(out, c.codice_pendenza);
-        put_u8(out, c.codice_aderenza);
+        out.u8(c.tipo_cella);
+        out.i16(c.valore_1);
+        out.i16(c.valore_2);
+        out.i16(c.valore_3);
+        out.i16(c.valore_4);
+        out.u8(c.tempo_segnale);
+        out.u8(c.preavviso);
+        out.u8(c.tipo_montagna);
+        out.u8(c.codice_velocita);
+        out.u8(c.codice_pendenza);
+        out.u8(c.codice_aderenza);
     }
-    return out;
+    return out.fine();
 }
 
 std::string codifica_tabella(const std::array<voce_stazione, voci_tabella>& tabella) {
-    std::string out;
+    size_t dimensione = 0;
+    for (const voce_stazione& v : tabella) dimensione += byte_voce_fissi + nome_scritto(v).size();
+    scrittore_byte out(dimensione);
     for (const voce_stazione& v : tabella) {
-        put_u8(out, v.tipo_voce);
-        put_i32(out, v.inizio_m);
-        put_i32(out, v.fine_m);
-        put_i32(out, v.posizione_m);
-        put_u8(out, v.opzione_a);
-        // The length prefix has 16 bits; a longer text keeps its first 65535 bytes.
-        size_t n = std::min<size_t>(v.nome_voce.size(), UINT16_MAX);
-        put_u16(out, static_cast<uint16_t>(n));
-        out.append(v.nome_voce, 0, n);
-        put_i16(out, v.numero_a);
-        put_i16(out, v.numero_b);
-        put_i16(out, v.numero_c);
-        put_i16(out, v.numero_d);
-        put_i16(out, v.numero_e);
-        put_u8(out, v.opzione_b);
-        put_u8(out, v.opzione_c);
-        put_u8(out, v.opzione_d);
-        put_u8(out, v.opzione_e);
-        put_i32(out, v.tempo_s);
+        out.u8(v.tipo_voce);
+        out.i32(v.inizio_m);
+        out.i32(v.fine_m);
+        out.i32(v.posizione_m);
+        out.u8(v.opzione_a);
+        out.u16(static_cast<uint16_t>(nome_scritto(v).size()));
+        out.testo(nome_scritto(v));
+        out.i16(v.numero_a);
+        out.i16(v.numero_b);
+        out.i16(v.numero_c);
+        out.i16(v.numero_d);
+        out.i16(v.numero_e);
+        out.u8(v.opzione_b);
+        out.u8(v.opzione_c);
+        out.u8(v.opzione_d);
+        out.u8(v.opzione_e);
+        out.i32(v.tempo_s);
     }
-    return out;
+    return out.fine();
 }
 
 std::string codifica_profilo(const std::vector<riga_profilo>& profilo) {
-    std::string out;
-    out.reserve(profilo.size() * 2 * 10);
+    size_t dimensione = 0;
+    for (const riga_profilo& riga : profilo) dimensione += byte_valore(riga[0]) + byte_valore(riga[1]);
+    scrittore_byte out(dimensione);
     for (size_t colonna = 0; colonna < 2; ++colonna)
         for (const riga_profilo& riga : profilo) codifica_valore(out, riga[colonna]);
-    return out;
+    return out.fine();
 }
 
 std::vector<cella> decodifica_celle(std::string_view dati) {
