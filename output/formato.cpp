@@ -1,6 +1,5 @@
 #include "formato.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -61,7 +60,6 @@ public:
     lettore_byte(std::string_view dati, const char* file) : dati_(dati), file_(file) {}
 
     bool finito() const { return pos_ == dati_.size(); }
-    size_t posizione() const { return pos_; }
 
     uint8_t u8() { return static_cast<uint8_t>(prendi(1)[0]); }
     uint16_t u16() {
