@@ -1,24 +1,30 @@
 # Two entry points on a fresh Debian machine:
-#   make run   installs what is missing, builds, and runs the builder: the
-#              scenario files appear next to build/bin/genera_scenario
-#   make test  installs what is missing, builds, and runs every test; then,
-#              through tools/ci_sanitizzatori_fuzz.sh, every test again under
-#              AddressSanitizer and UndefinedBehaviorSanitizer in build-asan
-#              and each fuzz target for 60 s in build-fuzz; last, the Windows
-#              program under wine (make test-windows)
+#   make run   installs what is missing, builds the two programs and runs the
+#              builder: the scenario files appear next to build/bin/genera_scenario
+#   make test  installs what is missing, builds everything with warnings as
+#              errors, and runs every test; then, through
+#              tools/ci_sanitizzatori_fuzz.sh, every test again under
+#              AddressSanitizer and UndefinedBehaviorSanitizer in a Debug build
+#              (build-asan) and each fuzz target for 60 s (build-fuzz); last,
+#              the Windows programs under wine (make test-windows)
 BUILD ?= build
+CMAKE_SETUP = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
 .PHONY: run test build deps clean
 
 deps:
 	./tools/installa_dipendenze.sh
 
-build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD)
-
-run: build
+# Only what make run runs, with the compiler's warnings left as warnings.
+run: deps
+	$(CMAKE_SETUP)
+	cmake --build $(BUILD) --target genera_scenario compila_scenario
 	$(BUILD)/bin/genera_scenario
+
+# Everything: the programs, the tests, the fuzz replays. Warnings are errors.
+build: deps
+	$(CMAKE_SETUP) -DSCENARIO_WERROR=ON
+	cmake --build $(BUILD)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
@@ -37,7 +43,7 @@ clean:
 #                      make test runs it too
 WIN64_BUILD ?= build-win64
 WIN32_BUILD ?= build-win32
-WINDOWS_CMAKE = -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCENARIO_TESTS=OFF
+WINDOWS_CMAKE = -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCENARIO_TESTS=OFF -DSCENARIO_WERROR=ON
 
 .PHONY: windows test-windows clean-windows
 

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "documents/documenti.h"
-#include "driver/records/nomi_file.h"
+#include "records/nomi_file.h"
 #include "line_compiler/compila_linea.h"
 #include "platform/sistema_file.h"
 

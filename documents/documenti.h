@@ -4,7 +4,7 @@
 // marker, and lets a file error reach the caller as piattaforma::errore_file.
 #pragma once
 
-#include "driver/records/records.h"
+#include "records/records.h"
 
 void dati_linea(stato_compilazione& s);          // name_linea.txt: 170 lines
 void dati_treno(stato_compilazione& s);          // name_train-.txt: 107 lines

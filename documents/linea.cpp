@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "documenti.h"
-#include "driver/records/nomi_file.h"
+#include "records/nomi_file.h"
 #include "scrivi_documento.h"
 
 namespace {

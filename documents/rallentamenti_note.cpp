@@ -1,7 +1,7 @@
 // The slowdown list and the notes. With this run's data both are blank, yet
 // each build replaces them so that no text of an earlier scenario survives.
 #include "documenti.h"
-#include "driver/records/nomi_file.h"
+#include "records/nomi_file.h"
 #include "scrivi_documento.h"
 
 namespace {

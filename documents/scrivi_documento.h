@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/records/records.h"
+#include "records/records.h"
 
 /// Entries 0 to 1000 of a document table.
 inline constexpr int voci_documento = 1001;

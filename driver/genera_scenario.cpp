@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "documents/documenti.h"
-#include "driver/records/codici_errore.h"
-#include "output/memorizza_percorso.h"
+#include "records/codici_errore.h"
+#include "driver/memorizza_percorso.h"
 #include "platform/piattaforma.h"
 
 void genera_scenario(stato_compilazione& s) {

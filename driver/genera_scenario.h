@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "driver/records/records.h"
+#include "records/records.h"
 
 /// The fixed scenario identity.
 inline constexpr const char* nome_scenario_fisso = "Verzana_Lopri";

@@ -32,15 +32,15 @@
 #include <string_view>
 
 #include "driver/genera_scenario.h"
-#include "driver/records/codici_errore.h"
-#include "driver/records/nomi_file.h"
-#include "driver/records/records.h"
+#include "records/codici_errore.h"
+#include "records/nomi_file.h"
+#include "records/records.h"
 #include "fuzz/verifica.h"
-#include "output/codici_identita.h"
+#include "code_pass/codici_identita.h"
 #include "output/formato.h"
-#include "output/passo_codici.h"
+#include "code_pass/passo_codici.h"
 #include "platform/sistema_file.h"
-#include "train_compiler/memorizza_dati.h"
+#include "compiler/memorizza_dati.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <string_view>
 
-#include "driver/records/records.h"
+#include "records/records.h"
 #include "fuzz/verifica.h"
-#include "line_compiler/lettore_campi.h"
+#include "reader/lettore_campi.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "compila_linea.h"
 
-#include "driver/records/codici_errore.h"
-#include "driver/records/nomi_file.h"
+#include "records/codici_errore.h"
+#include "records/nomi_file.h"
 #include "linea_interna.h"
 #include "platform/sistema_file.h"
 #include "procedure_linea.h"

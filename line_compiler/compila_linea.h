@@ -1,7 +1,7 @@
 // The line half of the compiler.
 #pragma once
 
-#include "driver/records/records.h"
+#include "records/records.h"
 
 /// Reads the line description in s.cartella, compiles it into s and deletes
 /// it. Returns true when the train half is to run next (the document was read

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "driver/records/posizioni.h"
-#include "driver/records/records.h"
-#include "lettore_campi.h"
+#include "records/posizioni.h"
+#include "records/records.h"
+#include "reader/lettore_campi.h"
 
 /// The line half's own state for one document.
 struct contesto_linea {

@@ -2,7 +2,7 @@
 // range of cells, maximum-speed boards and indication boards.
 #include <limits>
 
-#include "driver/records/codici_errore.h"
+#include "records/codici_errore.h"
 #include "linea_interna.h"
 #include "platform/sistema_file.h"
 #include "procedure_linea.h"

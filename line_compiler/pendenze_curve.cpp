@@ -1,5 +1,5 @@
 // Gradients into the cells and curves into the per-metre track plan.
-#include "driver/records/codici_errore.h"
+#include "records/codici_errore.h"
 #include "linea_interna.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "driver/records/records.h"
+#include "records/records.h"
 
 /// Reorders the three kilometric progressive triples of entries 81, 82 and 83
 /// (position, value, flag in inizio_m, fine_m, posizione_m) in place, so that

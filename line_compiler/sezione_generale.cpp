@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "driver/records/codici_errore.h"
+#include "records/codici_errore.h"
 #include "linea_interna.h"
 #include "procedure_linea.h"
 

@@ -1,6 +1,6 @@
 // Small helpers of the line half: reading with its position, the range check
 // and the endings on a code.
-#include "driver/records/codici_errore.h"
+#include "records/codici_errore.h"
 #include "linea_interna.h"
 #include "platform/sistema_file.h"
 

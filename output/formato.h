@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/records/records.h"
+#include "records/records.h"
 
 inline constexpr size_t byte_cella = 15;     // 1 + 4 x 2 + 6 x 1
 inline constexpr size_t byte_voce_fissi = 34;  // every entry field but the text

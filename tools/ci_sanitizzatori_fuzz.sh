@@ -18,7 +18,7 @@ bersagli=(lettore_campi catena)
 ./tools/installa_dipendenze.sh clang libclang-rt-14-dev
 
 echo "== test sotto AddressSanitizer e UndefinedBehaviorSanitizer ($asan)"
-cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCENARIO_SANITIZE=ON
+cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCENARIO_SANITIZE=ON -DSCENARIO_WERROR=ON
 cmake --build "$asan" -j2
 # Any report ends the process that made it (the build has -fno-sanitize-recover),
 # so a report is a failed test; leaks are reported at exit.
@@ -34,7 +34,7 @@ fi
 
 echo "== fuzzing, $secondi s per bersaglio ($fuzz)"
 cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DSCENARIO_FUZZ=ON -DSCENARIO_TESTS=OFF
+  -DSCENARIO_FUZZ=ON -DSCENARIO_TESTS=OFF -DSCENARIO_WERROR=ON
 cmake --build "$fuzz" -j2 --target fuzz_semi "${bersagli[@]/#/fuzz_}"
 
 # Seeds from the documents the program writes today, beside the committed corpus.

@@ -1,7 +1,7 @@
 #include <utility>
 
-#include "driver/records/codici_errore.h"
-#include "driver/records/nomi_file.h"
+#include "records/codici_errore.h"
+#include "records/nomi_file.h"
 #include "platform/sistema_file.h"
 #include "treno_interno.h"
 

@@ -1,6 +1,6 @@
 // Signal, slowdown and code cut lines: trackside objects in the cells. Each
 // is placed only in a free cell (empty or mountain marker).
-#include "driver/records/codici_errore.h"
+#include "records/codici_errore.h"
 #include "treno_interno.h"
 
 using namespace treno;

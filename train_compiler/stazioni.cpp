@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "driver/records/codici_errore.h"
+#include "records/codici_errore.h"
 #include "treno_interno.h"
 
 namespace treno {

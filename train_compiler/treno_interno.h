@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "driver/records/posizioni.h"
-#include "driver/records/records.h"
-#include "line_compiler/lettore_campi.h"
+#include "records/posizioni.h"
+#include "records/records.h"
+#include "reader/lettore_campi.h"
 
 namespace treno {
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "driver/records/codici_errore.h"
+#include "records/codici_errore.h"
 #include "strumento_prova.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "documents/documenti.h"
 #include "driver/genera_scenario.h"
-#include "driver/records/nomi_file.h"
+#include "records/nomi_file.h"
 #include "platform/sistema_file.h"
 #include "support/cartella_temporanea.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "documents/documenti.h"
-#include "driver/records/nomi_file.h"
+#include "records/nomi_file.h"
 #include "prova_documenti.h"
 #include "support/cartella_temporanea.h"
 

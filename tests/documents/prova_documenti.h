@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/records/records.h"
+#include "records/records.h"
 #include "platform/sistema_file.h"
 
 namespace prova {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "documents/documenti.h"
-#include "driver/records/nomi_file.h"
+#include "records/nomi_file.h"
 #include "prova_documenti.h"
 
 namespace {

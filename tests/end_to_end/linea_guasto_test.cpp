@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "driver/records/codici_errore.h"
-#include "driver/records/nomi_file.h"
+#include "records/codici_errore.h"
+#include "records/nomi_file.h"
 #include "platform/sistema_file.h"
-#include "train_compiler/memorizza_dati.h"
+#include "compiler/memorizza_dati.h"
 
 namespace {
 

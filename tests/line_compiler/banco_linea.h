@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/records/nomi_file.h"
-#include "driver/records/records.h"
+#include "records/nomi_file.h"
+#include "records/records.h"
 #include "line_compiler/compila_linea.h"
 #include "platform/sistema_file.h"
 

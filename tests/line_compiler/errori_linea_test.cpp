@@ -3,7 +3,7 @@
 #include <string>
 
 #include "banco_linea.h"
-#include "driver/records/codici_errore.h"
+#include "records/codici_errore.h"
 
 namespace prova_linea {
 namespace {

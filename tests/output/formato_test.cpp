@@ -71,7 +71,12 @@ TEST(file_tabella, voce_orte_38_byte_con_lunghezza_a_14) {
 
 TEST(file_tabella, il_prefisso_conta_i_byte_del_testo) {
     std::array<voce_stazione, voci_tabella> tabella{};
+// GCC 12 at -O3 sees an overlapping copy in the assignment of a one-byte
+// literal to a string (a known false positive of -Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     tabella[80].nome_voce = "\xB0";  // the degree sign is one byte
+#pragma GCC diagnostic pop
     std::string dati = codifica_tabella(tabella);
     EXPECT_EQ(dati.size(), 87 * 34 + 1u);
     EXPECT_EQ(dati.substr(80 * 34 + 14, 3), byte({1, 0, 0xB0}));

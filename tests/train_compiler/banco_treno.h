@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/records/nomi_file.h"
-#include "driver/records/records.h"
+#include "records/nomi_file.h"
+#include "records/records.h"
 #include "platform/sistema_file.h"
 #include "train_compiler/compila_treno.h"
 

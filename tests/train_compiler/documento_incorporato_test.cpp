@@ -6,7 +6,7 @@
 
 #include "banco_treno.h"
 #include "documents/documenti.h"
-#include "train_compiler/memorizza_dati.h"
+#include "compiler/memorizza_dati.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "banco_treno.h"
-#include "driver/records/codici_errore.h"
-#include "train_compiler/memorizza_dati.h"
+#include "records/codici_errore.h"
+#include "compiler/memorizza_dati.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "banco_treno.h"
-#include "driver/records/codici_errore.h"
+#include "records/codici_errore.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "banco_treno.h"
-#include "driver/records/codici_errore.h"
+#include "records/codici_errore.h"
 
 namespace {
 

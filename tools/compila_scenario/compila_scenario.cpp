@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "driver/genera_scenario.h"
-#include "driver/records/codici_errore.h"
-#include "driver/records/nomi_file.h"
+#include "records/codici_errore.h"
+#include "records/nomi_file.h"
 #include "file_di_compilazione.h"
-#include "output/memorizza_percorso.h"
+#include "driver/memorizza_percorso.h"
 #include "platform/piattaforma.h"
 #include "platform/sistema_file.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/records/records.h"
+#include "records/records.h"
 
 struct opzioni_compilazione {
     std::string linea;  // the author's line description

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "output/memorizza_percorso.h"
+#include "code_pass/codici_identita.h"
 #include "platform/piattaforma.h"
 #include "platform/sistema_file.h"
 

@@ -1,10 +1,10 @@
-#include "lettore_campi.h"
+#include "reader/lettore_campi.h"
 
 #include <algorithm>
 #include <cctype>
 #include <limits>
 
-#include "driver/records/records.h"
+#include "records/records.h"
 
 namespace {
 

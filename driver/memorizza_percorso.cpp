@@ -1,12 +1,12 @@
-#include "memorizza_percorso.h"
+#include "driver/memorizza_percorso.h"
 
-#include "codici_identita.h"
-#include "driver/records/nomi_file.h"
-#include "formato.h"
-#include "passo_codici.h"
+#include "code_pass/codici_identita.h"
+#include "records/nomi_file.h"
+#include "output/formato.h"
+#include "code_pass/passo_codici.h"
 #include "platform/piattaforma.h"
 #include "platform/sistema_file.h"
-#include "train_compiler/memorizza_dati.h"
+#include "compiler/memorizza_dati.h"
 
 void memorizza_percorso(stato_compilazione& s, int32_t j) {
     s.genera_profilo = j;
@@ -27,10 +27,3 @@ void memorizza_percorso(stato_compilazione& s, int32_t j) {
     piattaforma::sostituisci_file(fs, percorso_tabella(s), codifica_tabella(s.tabella_stazioni));
     piattaforma::sostituisci_file(fs, percorso_celle(s), codifica_celle(s.celle));
 }
-
-void errore(stato_compilazione& s, const std::string& a) {
-    s.risposta = piattaforma::mostra_messaggio(" Errore n. " + a);
-    piattaforma::termina(1);
-}
-
-int32_t minimo(int32_t x, int32_t y) { return x > y ? y : x; }

@@ -155,3 +155,6 @@ void segna_errore(stato_compilazione& s, int32_t codice, int32_t posizione);
 
 /// Records a build error found after the reading: it names no document line.
 void segna_errore_senza_riga(stato_compilazione& s, int32_t codice, int32_t posizione);
+
+/// The smaller of two values.
+inline int32_t minimo(int32_t x, int32_t y) { return x > y ? y : x; }

@@ -1,9 +1,9 @@
 // The order of memorizza_percorso: clear the table, compile, write the files.
-#include "output/memorizza_percorso.h"
+#include "driver/memorizza_percorso.h"
 
 #include <gtest/gtest.h>
 
-#include "driver/records/nomi_file.h"
+#include "records/nomi_file.h"
 #include "output/formato.h"
 #include "platform/sistema_file.h"
 
@@ -64,7 +64,12 @@ TEST(nomi_dei_file, concatenazione_semplice) {
     EXPECT_EQ(percorso_profilo_linea(s), "/a b/Verzana_Lopri_linea.dat");
     EXPECT_EQ(percorso_tabella(s), "/a b/Verzana_Lopri_670.sim");
     EXPECT_EQ(percorso_celle(s), "/a b/Verzana_Lopri_670.dat");
+// GCC 12 at -O3 sees an overlapping copy in the assignment of a one-byte
+// literal to a string (a known false positive of -Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     s.cartella = "/";  // a root folder keeps its separator: two in a row
+#pragma GCC diagnostic pop
     EXPECT_EQ(percorso_tabella(s), "//Verzana_Lopri_670.sim");
 }
 

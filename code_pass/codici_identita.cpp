@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "driver/records/codici_errore.h"
-#include "memorizza_percorso.h"
+#include "records/codici_errore.h"
+#include "platform/piattaforma.h"
 
 namespace {
 
@@ -58,4 +58,9 @@ void timbra_identita(stato_compilazione& s) {
     if (voce.tempo_s != 0 || intestazione.valore_2 != 0) errore(s, std::to_string(codice::identita_occupata));
     voce.tempo_s = codice_gara_st(s);
     intestazione.valore_2 = static_cast<int16_t>(codice_gara_og(s));
+}
+
+void errore(stato_compilazione& s, const std::string& a) {
+    s.risposta = piattaforma::mostra_messaggio(" Errore n. " + a);
+    piattaforma::termina(1);
 }

@@ -1,7 +1,7 @@
 // The cab-signal code placement pass over the cells.
 #pragma once
 
-#include "driver/records/records.h"
+#include "records/records.h"
 
 /// Places code points before signals that precede slowdown warning boards,
 /// before slowdown starts, inside slow slowdowns and before the first signal

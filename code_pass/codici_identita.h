@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/records/records.h"
+#include "records/records.h"
 
 /// The identity text: the train number (entry 86) and the scenario name
 /// (entry 85), lower-cased, then the fixed suffix "kkmmppqqrrssttvvwwzzbbddff".
@@ -23,3 +23,6 @@ int32_t codice_gara_st(const stato_compilazione& s);
 /// a slot already taken ends the run through errore (1250 or 1251). With no
 /// cell 1 there is nothing to stamp.
 void timbra_identita(stato_compilazione& s);
+
+/// The program's only message: " Errore n. " and `a`; then the process ends.
+[[noreturn]] void errore(stato_compilazione& s, const std::string& a);

@@ -1,10 +1,10 @@
-#include "memorizza_dati.h"
+#include "compiler/memorizza_dati.h"
 
 #include <exception>
 #include <string>
 
-#include "driver/records/codici_errore.h"
-#include "driver/records/nomi_file.h"
+#include "records/codici_errore.h"
+#include "records/nomi_file.h"
 #include "line_compiler/compila_linea.h"
 #include "platform/sistema_file.h"
 #include "train_compiler/compila_treno.h"

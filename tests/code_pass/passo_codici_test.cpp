@@ -1,7 +1,7 @@
 // The code placement pass on small hand-made cell arrays. Each case lists the
 // cells the pass must change (type and value after it) and the build error it
 // must leave; every other cell, and every other field, must stay as it was.
-#include "output/passo_codici.h"
+#include "code_pass/passo_codici.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/records/codici_errore.h"
+#include "records/codici_errore.h"
 
 namespace {
 
@@ -41,7 +41,10 @@ class passo_codici : public ::testing::Test {
 protected:
     /// Cells 0 to `ultima`, all empty. Every cell carries a speed code and a
     /// gradient, so that a pass that rewrites a whole cell is caught.
-    void celle(int ultima) {
+    // Not inlined: GCC 12 at -O3 otherwise follows the fill of a one-cell
+    // array into the test and reports writes past it that never happen
+    // (a false positive of -Wstringop-overflow).
+    [[gnu::noinline]] void celle(int ultima) {
         cella vuota;
         vuota.codice_velocita = 30;
         vuota.codice_pendenza = 100;

@@ -3,18 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "driver/records/records.h"
+#include "records/records.h"
 
 /// Compiles the documents in s.cartella and writes the binary files there.
 /// `j` non-zero asks for the line profile too. Build errors stay in
 /// s.codice_errore; when the compiler created no cells no file is written.
 /// A failing file operation throws piattaforma::errore_file.
 void memorizza_percorso(stato_compilazione& s, int32_t j);
-
-/// The program's only message: " Errore n. " and `a`; then the process ends.
-[[noreturn]] void errore(stato_compilazione& s, const std::string& a);
-
-/// The smaller of two values.
-int32_t minimo(int32_t x, int32_t y);

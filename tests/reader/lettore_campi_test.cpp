@@ -1,12 +1,12 @@
 // The field reader: fields, delimiters, line ends, numbers and the end.
-#include "line_compiler/lettore_campi.h"
+#include "reader/lettore_campi.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "driver/records/records.h"
+#include "records/records.h"
 
 namespace {
 

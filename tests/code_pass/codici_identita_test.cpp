@@ -1,5 +1,5 @@
 // The identity markers and codes stamped into entry 85 and cell 1.
-#include "output/codici_identita.h"
+#include "code_pass/codici_identita.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "driver/records/codici_errore.h"
-#include "driver/records/posizioni.h"
-#include "memorizza_percorso.h"
+#include "records/codici_errore.h"
+#include "records/posizioni.h"
 
 namespace {
 
