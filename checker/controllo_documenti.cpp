@@ -112,6 +112,8 @@ std::optional<std::string> piu_vicina(std::string_view campo, const Forme& forme
     std::optional<std::string> migliore;
     size_t d_migliore = soglia + 1;
     for (const auto& forma : forme) {
+        const size_t lunghezza = std::string_view(forma).size();
+        if (std::max(lunghezza, t.size()) - std::min(lunghezza, t.size()) > soglia) continue;
         const size_t d = distanza(t, forma);
         if (d < d_migliore) {
             d_migliore = d;
@@ -592,7 +594,7 @@ bool controllo::occupa(int64_t cella, uint8_t tipo, const char* cosa, int32_t co
         if (codice_occupata != 0)
             errore_voce(codice_occupata, std::string(cosa) + " nella cella " + n(cella) + " gia' occupata da " + chi);
         else
-            avviso_voce("stessa_cella", std::string(cosa) + " nella cella " + n(cella) + " prende il posto di " + chi);
+            avviso_voce("stessa_cella", std::string(cosa) + " nella cella " + n(cella) + " sostituisce " + chi);
         if (codice_occupata != 0) return false;
     }
     o = {tipo, documento_, riga_voce_, cosa};
@@ -620,9 +622,9 @@ void controllo::cella_identita(int64_t cella, int64_t valore_1, int64_t valore_2
     const std::string perche =
         std::string(cosa) + " nella cella 1 (i primi 100 m), dove il compilatore timbra l'identita' dello scenario";
     if (static_cast<int16_t>(valore_1) != 0)
-        errore_voce(codice::marcatore_occupato, perche + ": la compilazione si ferma con l'errore 1250");
+        errore_voce(codice::marcatore_occupato, perche);
     else if (static_cast<int16_t>(valore_2) != 0)
-        errore_voce(codice::identita_occupata, perche + ": la compilazione si ferma con l'errore 1251");
+        errore_voce(codice::identita_occupata, perche);
     else
         avviso_voce("cella_identita", perche);
 }
@@ -821,8 +823,9 @@ void controllo::linea(const std::string& testo_linea) {
             }
         }
         if (!trovata) {
+            // The compiler names the line it stood on at the end.
             segnala(gravita::errore, n(codice::generale_mancante),
-                    "manca la sezione [generale]: la linea non e' compilata", 0, 0);
+                    "manca la sezione [generale]: la linea non e' compilata", riga_campo_, 0);
             return;
         }
         sezione_ = "[generale]";
@@ -902,6 +905,9 @@ void controllo::segnale() {
     arrotondata(p, cella);
     if (cella - 8 < 0) {
         errore_voce(codice::guasto, "segnale a " + n(p) + " m: i suoi preavvisi cadrebbero prima della cella 0");
+        // The compiler has written the signal's cell before it fails.
+        if (cella >= 0 && occupa(cella, cella_segnale, "il segnale", codice::segnale_occupato))
+            cella_identita(cella, int64_t{v[2]} * 10 + v[7], int64_t{v[3]} * 10 + v[8], "il segnale");
         return;
     }
     intervallo_16(int64_t{v[5]} * 10 + int64_t{v[1]} * 3 + v[6], "valore del segnale");
