@@ -592,7 +592,7 @@ bool controllo::occupa(int64_t cella, uint8_t tipo, const char* cosa, int32_t co
         const std::string chi = std::string(o.cosa) + " della riga " + n(o.riga) +
                                 (o.documento != documento_ ? " della descrizione della linea" : "");
         if (codice_occupata != 0)
-            errore_voce(codice_occupata, std::string(cosa) + " nella cella " + n(cella) + " gia' occupata da " + chi);
+            errore_voce(codice_occupata, std::string(cosa) + " nella cella " + n(cella) + " gia' occupata: vi sta " + chi);
         else
             avviso_voce("stessa_cella", std::string(cosa) + " nella cella " + n(cella) + " sostituisce " + chi);
         if (codice_occupata != 0) return false;
@@ -611,7 +611,7 @@ bool controllo::libera(int64_t cella, const char* cosa, int32_t codice_occupata)
     }
     const occupante& o = celle_[static_cast<size_t>(cella)];
     if (o.tipo == cella_vuota) return true;
-    errore_voce(codice_occupata, std::string(cosa) + " nella cella " + n(cella) + " gia' occupata da " + o.cosa +
+    errore_voce(codice_occupata, std::string(cosa) + " nella cella " + n(cella) + " gia' occupata: vi sta " + o.cosa +
                                      " della riga " + n(o.riga) +
                                      (o.documento != documento_ ? " della descrizione della linea" : ""));
     return false;
