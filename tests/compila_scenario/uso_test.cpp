@@ -116,6 +116,8 @@ TEST_F(chiamata, aiuto) {
     EXPECT_EQ(esito.stato, 0);
     for (const char* opzione : {"LINEA", "TRENO", "--cartella", "--nome", "--treno", "--senza-profilo", "--json"})
         EXPECT_NE(esito.uscita.find(opzione), std::string::npos) << opzione;
+    // An author who has only the help finds the reference.
+    EXPECT_NE(esito.uscita.find("docs/documenti.md"), std::string::npos);
 }
 
 TEST_F(chiamata, errori_di_uso) {
