@@ -11,9 +11,11 @@
 //   errori TEXT                  standard error holds TEXT (no JSON then)
 //   file_scritti N               binary files in the output folder
 //   cella N CAMPO V              a field of track cell N
-//   voce N CAMPO V               a field of table entry N (nome_voce: the rest)
+//   voce N CAMPO V               a field of table entry N (nome_voce: the rest;
+//                                byte_nome: the byte length of nome_voce)
 //   profilo R x|y <|>|= V        a coordinate of plan row R (= within 1e-6)
 //   opzioni ARGS                 extra options on the command line
+//   a_capo LF|CR                 the documents' lines end so (default CR LF)
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -74,13 +76,23 @@ std::string resto(std::istringstream& in) {
     return r;
 }
 
+std::string con_fine_riga(const std::vector<std::string>& righe, const std::string& fine) {
+    std::string testo;
+    for (const std::string& r : righe) testo += r + fine;
+    return testo;
+}
+
 esecuzione esegui(const esempio& e, const prova::cartella_temporanea& cartella) {
-    prova::scrivi_file(cartella / "linea.txt", documentazione::in_crlf(e.linea));
-    prova::scrivi_file(cartella / "treno.txt", documentazione::in_crlf(e.treno));
-    fs::create_directory(cartella / "uscita");
     std::string opzioni;
-    for (const std::string& r : e.esito)
+    std::string fine_riga = "\r\n";
+    for (const std::string& r : e.esito) {
         if (r.rfind("opzioni ", 0) == 0) opzioni += " " + r.substr(8);
+        if (r == "a_capo LF") fine_riga = "\n";
+        if (r == "a_capo CR") fine_riga = "\r";
+    }
+    prova::scrivi_file(cartella / "linea.txt", con_fine_riga(e.linea, fine_riga));
+    prova::scrivi_file(cartella / "treno.txt", con_fine_riga(e.treno, fine_riga));
+    fs::create_directory(cartella / "uscita");
     esecuzione x;
     x.uscita = cartella / "uscita";
     x.processo = prova::esegui(prova::tra_apici(COMPILA_SCENARIO_EXE) + " linea.txt treno.txt -o uscita --json" + opzioni,
@@ -149,6 +161,10 @@ void verifica(const std::string& affermazione, const esecuzione& x) {
         const voce_stazione& v = tabella[static_cast<size_t>(n)];
         if (campo == "nome_voce") {
             EXPECT_EQ(v.nome_voce, resto(in));
+        } else if (campo == "byte_nome") {
+            size_t atteso = 0;
+            in >> atteso;
+            EXPECT_EQ(v.nome_voce.size(), atteso);
         } else {
             int64_t atteso = 0;
             in >> atteso;
@@ -166,7 +182,7 @@ void verifica(const std::string& affermazione, const esecuzione& x) {
         if (confronto == "<") EXPECT_LT(v.numero, atteso);
         else if (confronto == ">") EXPECT_GT(v.numero, atteso);
         else EXPECT_NEAR(v.numero, atteso, 1e-6);
-    } else if (chiave != "opzioni") {
+    } else if (chiave != "opzioni" && chiave != "a_capo") {
         FAIL() << "affermazione sconosciuta";
     }
 }

@@ -112,11 +112,4 @@ inline std::vector<esempio> esempi_di(const std::string& testo) {
     return esempi;
 }
 
-/// The document lines, each ended by CR LF.
-inline std::string in_crlf(const std::vector<std::string>& righe) {
-    std::string testo;
-    for (const std::string& r : righe) testo += r + "\r\n";
-    return testo;
-}
-
 }  // namespace documentazione
