@@ -36,6 +36,17 @@ const fs::path riferimento = fs::path(SORGENTI_PROGETTO) / "docs" / "documenti.m
 
 std::vector<esempio> esempi_del_riferimento() { return documentazione::esempi_di(prova::leggi_file(riferimento)); }
 
+// For the list of parameters, made before any test runs: an unreadable
+// reference gives no example here, and the tests of the reference as a
+// whole then fail with the reason.
+std::vector<esempio> esempi_se_leggibili() {
+    try {
+        return esempi_del_riferimento();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 // ---- one example ----
 
 struct esecuzione {
@@ -205,7 +216,7 @@ TEST_P(esempio_del_riferimento, da_l_esito_dichiarato) {
     EXPECT_TRUE(stato_dichiarato) << "ogni esito dichiara lo stato di uscita";
 }
 
-INSTANTIATE_TEST_SUITE_P(documenti_md, esempio_del_riferimento, testing::ValuesIn(esempi_del_riferimento()),
+INSTANTIATE_TEST_SUITE_P(documenti_md, esempio_del_riferimento, testing::ValuesIn(esempi_se_leggibili()),
                          [](const testing::TestParamInfo<esempio>& info) { return info.param.nome; });
 
 // ---- the reference as a whole ----
