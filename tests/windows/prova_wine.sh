@@ -241,9 +241,16 @@ controlla_icona_di_errore() {
     local x=${BASH_REMATCH[1]} y=${BASH_REMATCH[2]} l=${BASH_REMATCH[3]} a=${BASH_REMATCH[4]}
     [[ $l -ge 16 && $a -ge 16 ]] || fallisci "l'icona del box è di $l x $a pixel: $righe"
     origine_desktop
-    local rosso
-    rosso="$(/usr/bin/convert "$immagine" -crop "${l}x${a}+$((desktop_x + box_x + x))+$((desktop_y + box_y + y))" +repage \
-        -fx '(r > 0.55 && g < 0.35 && b < 0.35) ? 1 : 0' -format '%[fx:mean]' info:)"
+    # A box that has not painted its icon yet is looked at again, for at
+    # most 5 s.
+    local rosso i
+    for ((i = 0; i < 10; i++)); do
+        rosso="$(/usr/bin/convert "$immagine" -crop "${l}x${a}+$((desktop_x + box_x + x))+$((desktop_y + box_y + y))" \
+            +repage -fx '(r > 0.55 && g < 0.35 && b < 0.35) ? 1 : 0' -format '%[fx:mean]' info:)"
+        awk -v r="$rosso" 'BEGIN { exit !(r > 0.2) }' && break
+        sleep 0.5
+        /usr/bin/import -window root "$immagine"
+    done
     awk -v r="$rosso" 'BEGIN { exit !(r > 0.2) }' ||
         fallisci "l'icona del box non è quella di errore (rosso $rosso): $immagine"
     icona_rossa=$rosso
