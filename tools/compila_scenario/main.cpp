@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
     formato->label("TEXT", "TESTO");
     formato->label("Options", "Opzioni");
     formato->label("Positionals", "Argomenti");
+    app.footer(
+        "Ogni sezione, parola chiave e campo dei due documenti, le regole di posa nelle celle, ogni codice di "
+        "errore con il suo rimedio e un esempio completo: docs/documenti.md (in inglese).");
     app.failure_message(messaggio_di_uso);
     app.add_option("LINEA", o.linea, "la descrizione della linea (testo, righe CR LF)")->required();
     app.add_option("TRENO", o.treno, "la descrizione del treno e della corsa (testo, righe CR LF)")->required();
