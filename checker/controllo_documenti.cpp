@@ -117,7 +117,7 @@ std::optional<std::string> piu_vicina(std::string_view campo, const Forme& forme
         const size_t d = distanza(t, forma);
         if (d < d_migliore) {
             d_migliore = d;
-            migliore = forma;
+            migliore = std::string(forma);
         }
     }
     return migliore;
@@ -269,6 +269,7 @@ private:
     int32_t riga_campo_ = 0, colonna_campo_ = 0;
     int32_t riga_voce_ = 0, colonna_voce_ = 0;
     int32_t riga_posizione_ = 0, colonna_posizione_ = 0;  // the position field of the record
+    size_t campo_precedente_ = 0, inizio_riga_precedente_ = 0;  // where the field before began, and its line
     int32_t prima_riga_presa_ = 0;  // the first later line a record took fields from
     int32_t riga_valori_ = 0;  // line of the last field a record read
     int32_t riga_senza_voce_ = 0;  // a line whose key is not acted on: its other fields are silent
@@ -302,6 +303,7 @@ private:
 void controllo::inizia(doc d, const std::string& testo) {
     documento_ = d;
     lettore_.emplace(testo);
+    campo_precedente_ = inizio_riga_precedente_ = 0;
     riga_campo_ = colonna_campo_ = riga_voce_ = colonna_voce_ = riga_valori_ = 0;
     riga_senza_voce_ = riga_campi_in_piu_ = 0;
     voce_aperta_ = false;
@@ -321,9 +323,18 @@ void controllo::segna_posizione() {
     riga_campo_ = lettore_->riga();
     const std::string& t = lettore_->testo();
     const size_t inizio = std::min(lettore_->inizio_campo(), t.size());
+    // Fields come in document order: the scan back stops at the field before,
+    // whose line start is known, so a document of one long line stays linear.
     size_t a = inizio;
-    while (a > 0 && t[a - 1] != '\n' && t[a - 1] != '\r') --a;
-    colonna_campo_ = static_cast<int32_t>(std::min<size_t>(inizio - a + 1, std::numeric_limits<int32_t>::max()));
+    const size_t limite = inizio >= campo_precedente_ ? campo_precedente_ : 0;
+    while (a > limite && t[a - 1] != '\n' && t[a - 1] != '\r') --a;
+    const size_t inizio_riga = (a == limite && limite > 0 && t[a - 1] != '\n' && t[a - 1] != '\r')
+                                   ? inizio_riga_precedente_
+                                   : a;
+    campo_precedente_ = inizio;
+    inizio_riga_precedente_ = inizio_riga;
+    colonna_campo_ =
+        static_cast<int32_t>(std::min<size_t>(inizio - inizio_riga + 1, std::numeric_limits<int32_t>::max()));
 }
 
 // The compiler's read past the end is a run-time failure (code 25).
@@ -379,7 +390,6 @@ int32_t controllo::numero(const char* cosa, larghezza w, bool vuoto_ammesso, boo
 }
 
 void controllo::controlla_numero(std::string_view g, const char* cosa, bool vuoto_ammesso) {
-    const std::string quale = std::string(cosa) + " " + apici(g);
     if (g.empty()) {
         if (!vuoto_ammesso) avviso("numero_vuoto", std::string(cosa) + ": campo vuoto, letto come 0");
         return;
@@ -391,6 +401,7 @@ void controllo::controlla_numero(std::string_view g, const char* cosa, bool vuot
         return k - i;
     }();
     if (i + cifre_iniziali == g.size() && cifre_iniziali > 0) return;  // a whole number
+    const std::string quale = std::string(cosa) + " " + apici(g);
     if (g.find('\t') != std::string_view::npos) {
         avviso("tabulazione_nel_numero",
                quale + ": una tabulazione nel campo lo rende non numerico, letto come 0; separa i numeri con "
@@ -519,14 +530,18 @@ void controllo::sconosciuta(const std::string& f, bool generale) {
                 return;
             }
     }
-    std::vector<std::string> forme;
-    if (documento_ == doc::linea) {
-        for (const auto& k : chiavi_generali_linea) forme.push_back(k.forma);
-        for (const auto& k : chiavi_principali_linea) forme.push_back(k.forma);
-    } else {
-        for (const auto& k : chiavi_treno) forme.push_back(k.forma);
-    }
-    auto vicina = piu_vicina(t, forme);
+    static const std::vector<std::string_view> forme_linea = [] {
+        std::vector<std::string_view> f;
+        for (const auto& k : chiavi_generali_linea) f.push_back(k.forma);
+        for (const auto& k : chiavi_principali_linea) f.push_back(k.forma);
+        return f;
+    }();
+    static const std::vector<std::string_view> forme_treno = [] {
+        std::vector<std::string_view> f;
+        for (const auto& k : chiavi_treno) f.push_back(k.forma);
+        return f;
+    }();
+    auto vicina = piu_vicina(t, documento_ == doc::linea ? forme_linea : forme_treno);
     std::string consiglio;
     if (vicina && minuscole(t) == *vicina)
         consiglio = "; scrivi " + apici(*vicina) + " in minuscolo";
