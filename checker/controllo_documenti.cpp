@@ -248,6 +248,8 @@ private:
     void esegui_treno(const std::string& f);
     void profilo_treno(bool velocita);
     void orologio();
+    bool posizione_valida_silenziosa(int64_t p, int64_t margine) const;
+    void usa_velocita();
     void segnale();
     void rallentamento();
     void abbattimento();
@@ -287,6 +289,13 @@ private:
     int64_t pendenza_precedente_ = std::numeric_limits<int64_t>::min();
     int64_t fine_curva_ = std::numeric_limits<int64_t>::min();
     int64_t velocita_precedente_ = std::numeric_limits<int64_t>::min();
+    struct velocita_da_usare {
+        int32_t valore = 0;
+        int32_t riga = 0, colonna = 0;
+        bool segnalata = false;
+    };
+    velocita_da_usare velocita_attesa_;  // the speed the next cells will take
+    int64_t cursore_velocita_ = 0;
     int64_t aderenza_precedente_ = std::numeric_limits<int64_t>::min();
     int32_t contatore_stazioni_ = 1;
     std::optional<stazione_vista> stazione_precedente_;
@@ -889,16 +898,41 @@ void controllo::profilo_treno(bool velocita) {
     fuori_ordine(p, velocita ? velocita_precedente_ : aderenza_precedente_,
                  velocita ? "velocita'" : "aderenza");
     if (velocita) {
+        // The value goes into the cells only when a later line (or the end)
+        // fills them, and then only while cells are left: that is when a
+        // speed too high fails.
+        if (posizione_valida_silenziosa(p, margine_oggetti)) {
+            const int64_t fino_a = cella_senza_uno(p);
+            if (fino_a > 0) {
+                do {
+                    if (cursore_velocita_ >= static_cast<int64_t>(celle_.size()) - 1) break;
+                    usa_velocita();
+                    ++cursore_velocita_;
+                } while (cursore_velocita_ < fino_a);
+            }
+        }
+        velocita_attesa_ = {v, riga_campo_, colonna_campo_, false};
         const int64_t codice_v = dividi_arrotonda(v, 5);
-        if (codice_v < 0 || codice_v > 255)
-            errore(codice::guasto, "velocita' " + n(v) + " km/h: il suo quinto non sta in 0..255");
-        else if (v % 5 != 0)
+        if (codice_v >= 0 && codice_v <= 255 && v % 5 != 0)
             avviso("velocita_arrotondata", "velocita' " + n(v) + " km/h memorizzata a passi di 5: diventa " +
                                                n(codice_v * 5));
     } else if (v < 0 || v > 255) {
         avviso("fuori_intervallo", "aderenza " + n(v) + " fuori da 0..255: e' memorizzata come " +
                                        n(static_cast<uint8_t>(v)));
     }
+}
+
+bool controllo::posizione_valida_silenziosa(int64_t p, int64_t margine) const {
+    return celle_note() && p + margine <= metri_per_cella * (static_cast<int64_t>(celle_.size()) - 1);
+}
+
+void controllo::usa_velocita() {
+    velocita_da_usare& v = velocita_attesa_;
+    const int64_t codice_v = dividi_arrotonda(v.valore, 5);
+    if (v.segnalata || (codice_v >= 0 && codice_v <= 255)) return;
+    v.segnalata = true;
+    segnala(gravita::errore, n(codice::guasto),
+            "velocita' " + n(v.valore) + " km/h: il suo quinto non sta in 0..255", v.riga, v.colonna);
 }
 
 void controllo::orologio() {
@@ -1117,6 +1151,7 @@ void controllo::treno(const std::string& testo_treno) {
         }
     } catch (const fine_documento&) {
     }
+    if (celle_note()) usa_velocita();  // the closing fills the cells left with the last speed
     if (stazioni_ == 0)
         segnala(gravita::avviso, "nessuna_stazione", "la descrizione del treno non ha alcuna stazione", 0, 0);
 }

@@ -178,12 +178,13 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
             v.posizione = s.posizione_errore;
         }
         // The check names the line where the compiler could not: the item in
-        // cell 1, the kilometric progressive that is not a multiple of 50.
-        const char* spiegazione = identita != 0                                    ? v.codice.c_str()
-                                  : e.codice_errore == codice::progressiva_non_multipla ? "progressiva_non_multipla"
-                                                                                    : nullptr;
+        // cell 1, the kilometric progressive that is not a multiple of 50, a
+        // speed that fails when the closing fills the cells.
+        const std::string spiegazione =
+            e.codice_errore == codice::progressiva_non_multipla ? "progressiva_non_multipla" : v.codice;
         auto stessa = std::find_if(trovate.begin(), trovate.end(), [&](const diagnostica& d) {
-            if (spiegazione != nullptr && v.riga == 0) return d.codice == spiegazione;
+            if (v.riga == 0)
+                return d.codice == spiegazione && (v.documento.empty() || nome_di(d.documento) == v.documento);
             return d.codice == v.codice && nome_di(d.documento) == v.documento && d.riga == v.riga;
         });
         if (stessa != trovate.end()) {
