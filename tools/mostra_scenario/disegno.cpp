@@ -89,50 +89,50 @@ const char* colore(genere_oggetto g) {
     return "#000";
 }
 
-/// The plan's points in metres, rows with both coordinates only.
-std::vector<punto> punti_pianta(const scenario& s, std::vector<int64_t>& righe) {
-    std::vector<punto> punti;
-    if (!s.profilo) return punti;
-    for (size_t r = 0; r < s.profilo->size(); ++r) {
-        const riga_profilo& riga = (*s.profilo)[r];
-        if (riga[0].tag == valore_profilo::vuoto || riga[1].tag == valore_profilo::vuoto) continue;
-        if (!std::isfinite(riga[0].numero) || !std::isfinite(riga[1].numero)) continue;
-        punti.push_back({riga[0].numero, riga[1].numero});
-        righe.push_back(static_cast<int64_t>(r));
-    }
-    return punti;
+bool riga_disegnabile(const riga_profilo& riga) {
+    return riga[0].tag != valore_profilo::vuoto && riga[1].tag != valore_profilo::vuoto &&
+           std::isfinite(riga[0].numero) && std::isfinite(riga[1].numero);
 }
 
 void disegna_pianta(std::string& svg, const descrizione_scenario& d, const scenario& s) {
+    // The rows with both coordinates, and the box around them.
     std::vector<int64_t> righe;
-    std::vector<punto> metri = punti_pianta(s, righe);
+    double x0 = std::numeric_limits<double>::max(), x1 = -x0, y0 = x0, y1 = -x0;
+    if (s.profilo) {
+        for (size_t r = 0; r < s.profilo->size(); ++r) {
+            const riga_profilo& riga = (*s.profilo)[r];
+            if (!riga_disegnabile(riga)) continue;
+            righe.push_back(static_cast<int64_t>(r));
+            x0 = std::min(x0, riga[0].numero), x1 = std::max(x1, riga[0].numero);
+            y0 = std::min(y0, riga[1].numero), y1 = std::max(y1, riga[1].numero);
+        }
+    }
     svg += "<g class=\"pianta\">";
-    if (metri.size() < 2) {
+    if (righe.size() < 2) {
         svg += "<text x=\"" + n1(larghezza / 2) + "\" y=\"" + n1((pianta_alto + pianta_basso) / 2) +
                "\" text-anchor=\"middle\" class=\"nota\">" +
                (d.con_profilo ? "profilo della linea senza punti" : "scenario senza profilo della linea") +
                "</text></g>";
         return;
     }
-    double x0 = std::numeric_limits<double>::max(), x1 = -x0, y0 = x0, y1 = -x0;
-    for (const punto& p : metri) {
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
     const double w = larghezza - 2 * margine, h = pianta_basso - pianta_alto;
-    const double scala = std::min(w / std::max(x1 - x0, 1.0), h / std::max(y1 - y0, 1.0));
-    const double ox = margine + (w - (x1 - x0) * scala) / 2, oy = pianta_basso - (h - (y1 - y0) * scala) / 2;
-    auto px = [&](const punto& p) { return punto{ox + (p.x - x0) * scala, oy - (p.y - y0) * scala}; };
+    // Spans beyond any real line are drawn squeezed rather than overflowing.
+    const double dx = std::min(x1 - x0, 1e12), dy = std::min(y1 - y0, 1e12);
+    const double scala = std::min(w / std::max(dx, 1.0), h / std::max(dy, 1.0));
+    const double ox = margine + (w - dx * scala) / 2, oy = pianta_basso - (h - dy * scala) / 2;
 
     std::vector<punto> pixel;
-    pixel.reserve(metri.size());
-    for (const punto& p : metri) pixel.push_back(px(p));
+    pixel.reserve(righe.size());
+    for (int64_t r : righe) {
+        const riga_profilo& riga = (*s.profilo)[static_cast<size_t>(r)];
+        pixel.push_back({ox + (riga[0].numero - x0) * scala, oy - (riga[1].numero - y0) * scala});
+    }
     // The line itself, then the 7000 m beyond its end, each simplified alone.
     size_t fine_linea = 0;
     while (fine_linea + 1 < righe.size() && righe[fine_linea + 1] <= d.lunghezza_linea) ++fine_linea;
     auto tratto = [&](size_t da, size_t a, const char* classe) {
         if (a <= da) return;
-        std::vector<punto> parte(pixel.begin() + static_cast<std::ptrdiff_t>(da),
-                                 pixel.begin() + static_cast<std::ptrdiff_t>(a) + 1);
+        const std::span<const punto> parte(pixel.data() + da, a - da + 1);
         std::string punti;
         for (size_t i : punti_essenziali(parte, tolleranza_pianta)) punti += n1(parte[i].x) + "," + n1(parte[i].y) + " ";
         svg += "<polyline class=\"" + std::string(classe) + "\" points=\"" + punti + "\"/>";
@@ -321,29 +321,42 @@ std::string svg_interno(const descrizione_scenario& d, const scenario& s) {
 
 }  // namespace
 
-std::vector<size_t> punti_essenziali(const std::vector<punto>& punti, double tolleranza) {
+std::vector<size_t> punti_essenziali(std::span<const punto> punti, double tolleranza) {
     std::vector<size_t> tenuti;
     if (punti.empty()) return tenuti;
-    std::vector<bool> tieni(punti.size(), false);
+    // First the points closer than an eighth of the tolerance to the last one
+    // taken are passed over; the rest is simplified within the other seven
+    // eighths, so that no dropped point lies farther than the tolerance.
+    const double vicino = tolleranza / 8;
+    std::vector<size_t> candidati = {0};
+    for (size_t i = 1; i + 1 < punti.size(); ++i) {
+        const punto& u = punti[candidati.back()];
+        const double ex = punti[i].x - u.x, ey = punti[i].y - u.y;
+        if (ex * ex + ey * ey >= vicino * vicino) candidati.push_back(i);
+    }
+    if (punti.size() > 1) candidati.push_back(punti.size() - 1);
+
+    const double resto = tolleranza - vicino;
+    std::vector<bool> tieni(candidati.size(), false);
     tieni.front() = tieni.back() = true;
-    std::vector<std::pair<size_t, size_t>> da_fare = {{0, punti.size() - 1}};
+    std::vector<std::pair<size_t, size_t>> da_fare = {{0, candidati.size() - 1}};
     while (!da_fare.empty()) {
         auto [a, b] = da_fare.back();
         da_fare.pop_back();
         double peggiore = -1;
         size_t dove = a;
         for (size_t i = a + 1; i < b; ++i) {
-            const double e = distanza(punti[i], punti[a], punti[b]);
+            const double e = distanza(punti[candidati[i]], punti[candidati[a]], punti[candidati[b]]);
             if (e > peggiore) peggiore = e, dove = i;
         }
-        if (peggiore > tolleranza) {
+        if (peggiore > resto) {
             tieni[dove] = true;
             da_fare.push_back({a, dove});
             da_fare.push_back({dove, b});
         }
     }
-    for (size_t i = 0; i < punti.size(); ++i)
-        if (tieni[i]) tenuti.push_back(i);
+    for (size_t i = 0; i < candidati.size(); ++i)
+        if (tieni[i]) tenuti.push_back(candidati[i]);
     return tenuti;
 }
 

@@ -4,6 +4,7 @@
 // SVG: no script, no external resource.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ struct punto {
 };
 
 /// The points of a polyline that stay, so that no dropped point lies
-/// farther than `tolleranza` from the kept line (the first and last stay).
-std::vector<size_t> punti_essenziali(const std::vector<punto>& punti, double tolleranza);
+/// farther than `tolleranza` from the kept segment that spans it (the first
+/// and last stay). Linear in the points where they lie much closer together
+/// than the tolerance, as the plan's one-metre rows do on a screen.
+std::vector<size_t> punti_essenziali(std::span<const punto> punti, double tolleranza);
 
 /// The drawing as a standalone SVG document; the plan comes from `s.profilo`.
 std::string disegno_svg(const descrizione_scenario& d, const scenario& s);
