@@ -33,6 +33,8 @@ struct caso_linea {
     size_t massimo_tenuti;  // at most this many points stay
 };
 
+void PrintTo(const caso_linea& c, std::ostream* os) { *os << c.nome; }
+
 std::vector<punto> arco(double raggio, int passi) {
     std::vector<punto> p;
     for (int i = 0; i <= passi; ++i) {

@@ -25,6 +25,9 @@ struct caso_guasto {
     std::function<std::string(const fs::path& cartella)> messaggio;  // expected after "FILE: "
 };
 
+// ctest names show the case's name, not its bytes.
+void PrintTo(const caso_guasto& c, std::ostream* os) { *os << c.nome; }
+
 std::string leggi(const fs::path& p) { return prova::leggi_file(p); }
 void scrivi(const fs::path& p, const std::string& d) { prova::scrivi_file(p, d); }
 std::string dimensione(const fs::path& p) { return std::to_string(fs::file_size(p)); }
