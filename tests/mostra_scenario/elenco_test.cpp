@@ -270,3 +270,31 @@ TEST(mostra_scenario_nomi, nome_e_treno_scelti) {
 }
 
 }  // namespace
+
+namespace {
+
+using json = nlohmann::json;
+using namespace prova_mostra;
+
+// s1 = 12 packs valore_1 = 12 x 10 + 2 = 122, which no two digits give: it is
+// not split, and the raw value stays.
+TEST(mostra_scenario_segnali, valore_non_scomponibile) {
+    prova::cartella_temporanea cartella;
+    std::string treno = treno_esempio();
+    const std::string vecchio = "segnale,    2000,   2, 4, 1,  0, 0,    2,  2,1,1, 0";
+    treno.replace(treno.find(vecchio), vecchio.size(), "segnale,    2000,   2, 12, 1,  0, 0,    2,  2,1,1, 0");
+    compila_in(cartella.percorso(), linea_esempio(), treno);
+    json j = elenco_json(cartella.percorso());
+    // round(2000 / 50 + 1) = 41.
+    json segnale;
+    for (const json& s : oggetti(j, "segnale"))
+        if (s["cella"] == 41) segnale = s;
+    ASSERT_FALSE(segnale.is_null());
+    EXPECT_EQ(segnale["valori"], (json{122, 11, 1, 8}));
+    EXPECT_TRUE(segnale["aspetti"][0].is_null());
+    EXPECT_EQ(segnale["aspetti"][1], (json{{"s2", 1}, {"d2", 1}}));
+    auto testo = esegui_mostra(q(cartella.percorso()));
+    EXPECT_NE(testo.uscita.find("segnale, cella 41: s1/d1 non scomponibile; s2 1, d2 1;"), std::string::npos) << testo.uscita;
+}
+
+}  // namespace

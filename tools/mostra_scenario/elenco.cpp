@@ -17,7 +17,7 @@ std::string da_a(const tratto& t) {
 std::string numero_o_nulla(const json& j) { return j.is_null() ? "-" : j.dump(); }
 
 std::string cifre(const json& coppia, const char* a, const char* b) {
-    if (coppia.is_null()) return "non scomponibile";
+    if (coppia.is_null()) return std::string(a) + "/" + b + " non scomponibile";
     return std::string(a) + " " + coppia[a].dump() + ", " + b + " " + coppia[b].dump();
 }
 
@@ -33,7 +33,7 @@ std::string riga_oggetto(const oggetto_linea& o) {
         if (o.cella >= 0)
             r << ", cella di fermata " << o.cella;
         else
-            r << (c["segna_celle"].get<bool>() ? ", nessuna cella di fermata (occupata?)" : ", nessuna cella");
+            r << (c["segna_celle"].get<bool>() ? ", nessuna cella di fermata la nomina" : ", nessuna cella");
         r << ", orario " << (c["orario"].is_null() ? "nessuno" : c["orario"].get<std::string>());
         r << "; opzione_a " << c["opzioni"]["a"] << " b " << c["opzioni"]["b"] << " c " << c["opzioni"]["c"]
           << " d " << c["opzioni"]["d"] << " e " << c["opzioni"]["e"];
