@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "records/codici_errore.h"
+#include <regex>
 #include <sstream>
 
 #include "strumento_prova.h"
@@ -33,6 +33,7 @@ struct caso_errore {
     linee linea;
     linee treno;
     int32_t codice;
+    const char* messaggio;  // the whole message, as the words and the JSON give it
     int32_t posizione;  // senza_posizione: the code comes with no position of its own
     documento dove;
     int32_t riga;  // line of the document named (0: none)
@@ -92,70 +93,78 @@ linee settantotto_cartelli() {
 
 const caso_errore casi[] = {
     // The line document.
-    {"lunghezza_oltre_1000000", {"[generale]", "lunghezza percorso, 1000001", "[fine]"}, treno_base, 1, senza_posizione,
-     documento::linea, 2, false},
-    {"senza_sezione_generale", {"descrizione senza sezione", "lunghezza percorso, 10000"}, treno_base, 102, senza_posizione,
-     documento::linea, 2, false},
+    {"lunghezza_oltre_1000000", {"[generale]", "lunghezza percorso, 1000001", "[fine]"}, treno_base, 1,
+     "lunghezza della linea oltre 1000000 m", senza_posizione, documento::linea, 2, false},
+    {"senza_sezione_generale", {"descrizione senza sezione", "lunghezza percorso, 10000"}, treno_base, 102,
+     "sezione [generale] mancante", senza_posizione, documento::linea, 2, false},
     {"numero_oltre_32_bit_nella_linea", {"[generale]", "lunghezza percorso, 99999999999", "[fine]"}, treno_base, 25,
-     senza_posizione, documento::linea, 2, false},
+     "errore in esecuzione durante la compilazione: numero '99999999999' oltre i 32 bit", senza_posizione,
+     documento::linea, 2, false},
     {"ripetizione_con_inizio_non_multiplo",
      {"[generale]", "lunghezza percorso, 10000", "ripetizione segnali 9 codici, 125, 6000", "[fine]"}, treno_base,
-     3, senza_posizione, documento::linea, 3, true},
+     3, "inizio della ripetizione segnali non multiplo di 50", senza_posizione, documento::linea, 3, true},
     {"ripetizione_con_fine_non_multipla",
      {"[generale]", "lunghezza percorso, 10000", "ripetizione segnali 9 codici, 100, 6025", "[fine]"}, treno_base,
-     4, senza_posizione, documento::linea, 3, true},
+     4, "fine della ripetizione segnali non multipla di 50", senza_posizione, documento::linea, 3, true},
     {"ripetizione_senza_numero_di_codici",
      {"[generale]", "lunghezza percorso, 10000", "ripetizione segnali codici, 100, 6000", "[fine]"}, treno_base, 5,
-     senza_posizione, documento::linea, 3, true},
-    {"curva_senza_classe", linea_con({"curvad, 1000, 100"}), treno_base, 103, senza_posizione, documento::linea, 4, true},
+     "ripetizione segnali senza numero di codici (4 o 9)", senza_posizione, documento::linea, 3, true},
+    {"curva_senza_classe", linea_con({"curvad, 1000, 100"}), treno_base, 103,
+     "curva senza classe o tracciato oltre 1000000 m", senza_posizione, documento::linea, 4, true},
     {"cartello_indicatore_su_cella_occupata",
-     linea_con({"cartello_indicatore, 1000, (A)", "cartello_indicatore, 1010, (B)"}), treno_base, 6, 1010,
-     documento::linea, 5, true},
+     linea_con({"cartello_indicatore, 1000, (A)", "cartello_indicatore, 1010, (B)"}), treno_base, 6,
+     "cartello di indicazione su una cella occupata", 1010, documento::linea, 5, true},
     {"cartello_v_max_su_cella_occupata", linea_con({cartello_v_max(1000), cartello_v_max(1010)}), treno_base, 21,
-     1010, documento::linea, 5, true},
-    {"pendenza_oltre_la_fine", linea_con({"pendenza, 16950, 2"}), treno_base, 15, 16950, documento::linea, 4, true},
+     "cartello di velocita' massima su una cella occupata", 1010, documento::linea, 5, true},
+    {"pendenza_oltre_la_fine", linea_con({"pendenza, 16950, 2"}), treno_base, 15,
+     "posizione oltre la fine della linea", 16950, documento::linea, 4, true},
     {"progressiva_non_multipla",
      {"[generale]", "lunghezza percorso, 10000", "progressiva chilometrica uno, 1025, 0, 0", "[fine]"}, treno_base,
-     2, senza_posizione, documento::linea, 3, true},
+     2, "progressiva chilometrica non multipla di 50", senza_posizione, documento::linea, 3, true},
     // The train document.
-    {"velocita_oltre_la_fine", linea_base, treno_con({"velocita, 16950, 100"}), 15, 16950, documento::treno, 3, true},
-    {"numero_oltre_16_bit_nel_treno", linea_base, treno_con({"sabbia, 40000"}), 25, senza_posizione, documento::treno, 3, true},
-    {"abbattimento_su_cella_occupata", linea_base, treno_con({segnale(5000), "abbattimento, 5050, 270"}), 7, 5050,
-     documento::treno, 4, true},
-    {"stazione_non_multipla_di_50", linea_base, treno_con({stazione(1025, 12, 400)}), 8, 1025, documento::treno, 3,
-     true},
-    {"stazione_lunghezza_non_multipla_di_100", linea_base, treno_con({stazione(1000, 12, 450)}), 9, 1000,
+    {"velocita_oltre_la_fine", linea_base, treno_con({"velocita, 16950, 100"}), 15,
+     "posizione oltre la fine della linea", 16950, documento::treno, 3, true},
+    {"numero_oltre_16_bit_nel_treno", linea_base, treno_con({"sabbia, 40000"}), 25,
+     "errore in esecuzione durante la compilazione: numero 40000 oltre i 16 bit", senza_posizione,
      documento::treno, 3, true},
-    {"tabella_stazioni_piena", linea_con(settantotto_cartelli()), treno_con({stazione(5000, 12, 400)}), 10, senza_posizione,
-     documento::treno, 3, true},
-    {"segnale_su_cella_occupata", linea_base, treno_con({segnale(5000), segnale(5010)}), 16, 5010, documento::treno,
-     4, true},
-    {"avviso_di_rallentamento_occupato", linea_base, treno_con({segnale(1800), rallentamento(3000, 0)}), 17, 3000,
-     documento::treno, 4, true},
-    {"inizio_di_rallentamento_occupato", linea_base, treno_con({segnale(3000), rallentamento(3000, 0)}), 18, 3000,
-     documento::treno, 4, true},
-    {"fine_di_rallentamento_occupata", linea_base, treno_con({segnale(3500), rallentamento(3000, 0)}), 19, 3000,
-     documento::treno, 4, true},
-    {"gradino_di_rallentamento_occupato", linea_base, treno_con({segnale(1700), rallentamento(3000, 1)}), 20, 3000,
-     documento::treno, 4, true},
+    {"abbattimento_su_cella_occupata", linea_base, treno_con({segnale(5000), "abbattimento, 5050, 270"}), 7,
+     "punto di codice su una cella occupata", 5050, documento::treno, 4, true},
+    {"stazione_non_multipla_di_50", linea_base, treno_con({stazione(1025, 12, 400)}), 8,
+     "posizione della stazione non multipla di 50", 1025, documento::treno, 3, true},
+    {"stazione_lunghezza_non_multipla_di_100", linea_base, treno_con({stazione(1000, 12, 450)}), 9,
+     "lunghezza della stazione non multipla di 100", 1000, documento::treno, 3, true},
+    {"tabella_stazioni_piena", linea_con(settantotto_cartelli()), treno_con({stazione(5000, 12, 400)}), 10,
+     "tabella delle stazioni piena", senza_posizione, documento::treno, 3, true},
+    {"segnale_su_cella_occupata", linea_base, treno_con({segnale(5000), segnale(5010)}), 16,
+     "segnale su una cella occupata", 5010, documento::treno, 4, true},
+    {"avviso_di_rallentamento_occupato", linea_base, treno_con({segnale(1800), rallentamento(3000, 0)}), 17,
+     "cella dell'avviso di rallentamento occupata", 3000, documento::treno, 4, true},
+    {"inizio_di_rallentamento_occupato", linea_base, treno_con({segnale(3000), rallentamento(3000, 0)}), 18,
+     "cella di inizio rallentamento occupata", 3000, documento::treno, 4, true},
+    {"fine_di_rallentamento_occupata", linea_base, treno_con({segnale(3500), rallentamento(3000, 0)}), 19,
+     "cella di fine rallentamento occupata", 3000, documento::treno, 4, true},
+    {"gradino_di_rallentamento_occupato", linea_base, treno_con({segnale(1700), rallentamento(3000, 1)}), 20,
+     "cella di preavviso del rallentamento occupata", 3000, documento::treno, 4, true},
     {"stazioni_troppo_vicine", linea_base, treno_con({stazione(1000, 12, 400, "A"), stazione(1500, 12, 400, "B")}),
-     22, 1500, documento::treno, 4, true},
-    {"stazione_finita_entro_100_m", linea_base, treno_con({stazione(0, 12, 100)}), 24, senza_posizione, documento::treno, 3, true},
+     22, "stazione a meno di 350 m dalla precedente", 1500, documento::treno, 4, true},
+    {"stazione_finita_entro_100_m", linea_base, treno_con({stazione(0, 12, 100)}), 24,
+     "fine della stazione entro i primi 100 m", senza_posizione, documento::treno, 3, true},
     // Found by the code placement pass, after the reading: no document line.
     // (Error 2 above is found after the reading too; the check names its line.)
     // Signal in cell 30 before the warning board in 37, boards in 29 and 28.
     {"nessun_posto_per_il_codice_prima_del_segnale", linea_con({cartello_v_max(1350), cartello_v_max(1400)}),
-     treno_con({segnale(1450), rallentamento(3000, 0)}), 11, 1500, documento::nessuno, 0, true},
+     treno_con({segnale(1450), rallentamento(3000, 0)}), 11,
+     "nessuna cella libera per il codice prima del segnale", 1500, documento::nessuno, 0, true},
     // Code cuts in cells 54, 55, 56 before the start in 61.
     {"nessun_posto_per_il_codice_prima_dell_inizio", linea_base,
      treno_con({"abbattimento, 2700, 270", "abbattimento, 2750, 270", "abbattimento, 2800, 270",
                 rallentamento(3000, 0)}),
-     12, 3050, documento::nessuno, 0, true},
+     12, "nessuna cella libera per il codice prima dell'inizio del rallentamento", 3050, documento::nessuno, 0, true},
     // The 8th cell after the start (69) and both its neighbours are code cuts.
     {"nessun_posto_per_il_codice_nel_rallentamento", linea_base,
      treno_con({rallentamento(3000, 0), "abbattimento, 3400, 270", "abbattimento, 3450, 270",
                 "abbattimento, 3500, 270"}),
-     13, 3450, documento::nessuno, 0, true},
+     13, "nessuna cella libera per il codice nel rallentamento", 3450, documento::nessuno, 0, true},
 };
 
 class documento_con_errore : public ::testing::TestWithParam<caso_errore> {
@@ -206,16 +215,19 @@ TEST_P(documento_con_errore, riga_codice_posizione_e_nessun_file_scritto) {
     EXPECT_EQ(esito.uscita, "");
     const std::string riga = riga_dell_errore(esito.errori, c.codice);
     ASSERT_NE(riga, "") << esito.errori;
-    // FILE:LINE: or FILE:LINE:COLUMN:, then the code and its meaning.
-    const std::string luogo = c.dove == documento::nessuno ? "" : documento_atteso() + ":" + std::to_string(c.riga) + ":";
-    EXPECT_EQ(riga.rfind(luogo, 0), 0u) << riga;
-    const std::string codice = "errore " + std::to_string(c.codice) + ": " + significato_errore(c.codice);
-    EXPECT_NE(riga.find(codice), std::string::npos) << riga;
-    const std::string posizione = " (posizione " + std::to_string(c.posizione) + " m)";
-    if (c.posizione == senza_posizione)
-        EXPECT_EQ(riga.find("(posizione"), std::string::npos) << riga;
+    // FILE:LINE: or FILE:LINE:COLUMN: (nothing without a document), then the
+    // code, its whole message and the position where the compiler knows one.
+    const std::string luogo =
+        c.dove == documento::nessuno ? "" : documento_atteso() + ":" + std::to_string(c.riga) + ":";
+    std::string coda = "errore " + std::to_string(c.codice) + ": " + c.messaggio;
+    if (c.posizione != senza_posizione) coda += " (posizione " + std::to_string(c.posizione) + " m)";
+    ASSERT_TRUE(riga.size() >= luogo.size() + coda.size() && riga.starts_with(luogo) && riga.ends_with(coda))
+        << riga << "\natteso: " << luogo << "...:" << coda;
+    const std::string colonna = riga.substr(luogo.size(), riga.size() - luogo.size() - coda.size());
+    if (c.dove == documento::nessuno)
+        EXPECT_EQ(colonna, "") << riga;
     else
-        EXPECT_TRUE(riga.size() > posizione.size() && riga.ends_with(posizione)) << riga;
+        EXPECT_TRUE(std::regex_match(colonna, std::regex("([0-9]+:)? "))) << riga;
     // The last line repeats it and says that nothing was written.
     EXPECT_TRUE(esito.errori.ends_with("\n" + riga + "; nessun file scritto\n")) << esito.errori;
 
@@ -251,8 +263,14 @@ TEST_P(documento_con_errore, in_json) {
         EXPECT_TRUE(j["posizione_errore"].is_null());
     else
         EXPECT_EQ(j["posizione_errore"], c.posizione);
-    const std::string messaggio = j["messaggio"];
-    EXPECT_EQ(messaggio.rfind(significato_errore(c.codice), 0), 0u) << messaggio;
+    EXPECT_EQ(j["messaggio"], c.messaggio);
+    // `rapporto` is the last line the words print for the same run.
+    cartella_temporanea uscita_parole;
+    const auto parole = compila_in(uscita_parole.percorso());
+    ASSERT_TRUE(parole.errori.ends_with("\n")) << parole.errori;
+    const std::string ultima = parole.errori.substr(parole.errori.rfind('\n', parole.errori.size() - 2) + 1);
+    EXPECT_EQ(j["rapporto"], ultima.substr(0, ultima.size() - 1));
+    EXPECT_TRUE(ultima.ends_with("; nessun file scritto\n")) << ultima;
     if (c.dove == documento::nessuno) {
         EXPECT_TRUE(j["documento"].is_null());
         EXPECT_TRUE(j["riga"].is_null());
@@ -267,6 +285,7 @@ TEST_P(documento_con_errore, in_json) {
     for (const auto& d : j["diagnostica"]) {
         if (d["gravita"] != "errore" || d["codice"] != c.codice) continue;
         ++trovate;
+        EXPECT_EQ(d["messaggio"], c.messaggio);
         if (c.dove != documento::nessuno) {
             EXPECT_EQ(d["riga"], c.riga);
         }
@@ -285,16 +304,19 @@ struct caso_identita {
     const char* nome;
     linee treno;
     int32_t codice;
-    const char* cosa;  // the item the message names
+    const char* messaggio;  // the code's meaning, before what the item is
+    const char* cosa;       // the item the message names
 };
 
 void PrintTo(const caso_identita& c, std::ostream* os) { *os << c.nome; }
 
 const caso_identita casi_identita[] = {
     // A code cut in cell 1 fills its valore_1, the slot of marker 5121.
-    {"marcatore_occupato", treno_con({"abbattimento, 50, 270"}), 1250, "il punto di codice"},
+    {"marcatore_occupato", treno_con({"abbattimento, 50, 270"}), 1250, "marcatore di identita' gia' presente",
+     "il punto di codice"},
     // A slowdown start in cell 1 with speed 0 and d_v 5 fills valore_2, the identity code's slot.
-    {"codice_di_identita_occupato", treno_con({"rallentamento, 0, 0, 500, 0, 0, 5"}), 1251, "l'inizio del rallentamento"},
+    {"codice_di_identita_occupato", treno_con({"rallentamento, 0, 0, 500, 0, 0, 5"}), 1251,
+     "codice di identita' gia' presente", "l'inizio del rallentamento"},
 };
 
 class identita_occupata : public ::testing::TestWithParam<caso_identita> {};
@@ -313,7 +335,7 @@ TEST_P(identita_occupata, nomina_la_riga_e_non_scrive_file_binari) {
     EXPECT_EQ(esito.uscita, "");
     const std::string riga = riga_dell_errore(esito.errori, c.codice);
     EXPECT_EQ(riga.rfind((autore / "treno.txt").string() + ":3:1: errore " + std::to_string(c.codice) + ": " +
-                             significato_errore(c.codice) + ": " + c.cosa + " nella cella 1",
+                             c.messaggio + ": " + c.cosa + " nella cella 1",
                          0),
               0u)
         << esito.errori;
@@ -325,6 +347,9 @@ TEST_P(identita_occupata, nomina_la_riga_e_non_scrive_file_binari) {
     EXPECT_EQ(j["codice_errore"], c.codice);
     EXPECT_EQ(j["documento"], (autore / "treno.txt").string());
     EXPECT_EQ(j["riga"], 3);
+    EXPECT_EQ(j["messaggio"].get<std::string>().rfind(std::string(c.messaggio) + ": " + c.cosa + " nella cella 1", 0),
+              0u)
+        << j["messaggio"];
     EXPECT_TRUE(j["posizione_errore"].is_null());
     EXPECT_TRUE(j["file_scritti"].empty());
     EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
