@@ -258,6 +258,7 @@ TEST_P(documento_con_errore, in_json) {
     EXPECT_EQ(esito.stato, 1);
     EXPECT_EQ(esito.errori, "");
     auto j = nlohmann::json::parse(esito.uscita);
+    EXPECT_EQ(strumento::chiavi(j), strumento::chiavi_esito);
     EXPECT_EQ(j["codice_errore"], c.codice);
     if (c.posizione == senza_posizione)
         EXPECT_TRUE(j["posizione_errore"].is_null());
@@ -283,6 +284,7 @@ TEST_P(documento_con_errore, in_json) {
     // The build error is one of the findings, with the same line.
     int trovate = 0;
     for (const auto& d : j["diagnostica"]) {
+        EXPECT_EQ(strumento::chiavi(d), strumento::chiavi_diagnostica);
         if (d["gravita"] != "errore" || d["codice"] != c.codice) continue;
         ++trovate;
         EXPECT_EQ(d["messaggio"], c.messaggio);

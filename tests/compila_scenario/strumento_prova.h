@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "documents/documenti.h"
 #include "driver/genera_scenario.h"
@@ -73,6 +76,20 @@ inline std::map<std::string, std::string> binari_del_generatore() {
     for (const std::string& nome : binari_con_profilo) binari[nome] = prova::leggi_file(cartella / nome);
     return binari;
 }
+
+/// The keys of a JSON object.
+inline std::set<std::string> chiavi(const nlohmann::json& oggetto) {
+    std::set<std::string> k;
+    for (const auto& [chiave, valore] : oggetto.items()) k.insert(chiave);
+    return k;
+}
+
+/// Every key of the outcome in JSON, and of each of its findings.
+inline const std::set<std::string> chiavi_esito = {
+    "codice_errore", "posizione_errore", "messaggio", "documento",    "riga",     "celle",
+    "stazioni",      "segnali",          "codici_posati", "file_scritti", "rapporto", "diagnostica"};
+inline const std::set<std::string> chiavi_diagnostica = {"documento", "riga", "colonna", "gravita", "codice",
+                                                         "messaggio"};
 
 /// The files of a folder by name with their content.
 inline std::map<std::string, std::string> contenuti(const fs::path& cartella) {

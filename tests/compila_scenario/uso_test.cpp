@@ -56,14 +56,23 @@ protected:
 
     std::string documenti() const { return q(linea) + " " + q(treno); }
 
-    // A usage error or an unusable input: status 2, the reason on standard
-    // error, nothing on standard output, nothing written anywhere.
-    void rifiutato(const std::string& argomenti, const std::string& motivo) {
+    // Status 2 and exactly `errori` on standard error, in words and with
+    // --json alike: the tool could not do its work, so there is no outcome
+    // to print and nothing at all on standard output.
+    void stato_2(const std::string& argomenti, const std::string& errori) {
+        for (const std::string json : {"", "--json "}) {
+            auto esito = compila_con(json + argomenti);
+            EXPECT_EQ(esito.stato, 2) << json << argomenti;
+            EXPECT_EQ(esito.errori, errori) << json << argomenti;
+            EXPECT_EQ(esito.uscita, "") << json << argomenti;
+        }
+    }
+
+    // A usage error or an unusable input: status 2, the reason, nothing
+    // written anywhere.
+    void rifiutato(const std::string& argomenti, const std::string& errori) {
         auto prima = strumento::istantanea(autore.percorso());
-        auto esito = compila_con(argomenti);
-        EXPECT_EQ(esito.stato, 2) << argomenti;
-        EXPECT_NE(esito.errori.find(motivo), std::string::npos) << argomenti << "\n" << esito.errori;
-        EXPECT_EQ(esito.uscita, "") << argomenti;
+        stato_2(argomenti, errori);
         EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty()) << argomenti;
         EXPECT_TRUE(prova::nomi_in(lavoro.percorso()).empty()) << argomenti;
         EXPECT_EQ(strumento::istantanea(autore.percorso()), prima) << argomenti;
@@ -85,22 +94,42 @@ TEST_F(chiamata, riassunto_in_una_riga) {
 }
 
 TEST_F(chiamata, esito_in_json) {
-    auto esito = compila_con(documenti() + " -o " + q(uscita.percorso()) + " --json");
-    EXPECT_EQ(esito.stato, 0) << esito.errori;
-    EXPECT_EQ(esito.errori, "");
-    ASSERT_EQ(std::count(esito.uscita.begin(), esito.uscita.end(), '\n'), 1) << esito.uscita;
-    auto j = nlohmann::json::parse(esito.uscita);
-    EXPECT_EQ(j["codice_errore"], 0);
-    for (const char* nullo : {"posizione_errore", "messaggio", "documento", "riga"})
-        EXPECT_TRUE(j[nullo].is_null()) << nullo;
-    EXPECT_EQ(j["celle"], 341);
-    EXPECT_EQ(j["stazioni"], 1);
-    EXPECT_EQ(j["segnali"], 2);
-    EXPECT_EQ(j["codici_posati"], 5);
     const std::string cartella = uscita.percorso().string();
-    EXPECT_EQ(j["file_scritti"], (nlohmann::json{cartella + "/Verzana_Lopri_linea.dat",
-                                                 cartella + "/Verzana_Lopri_670.sim",
-                                                 cartella + "/Verzana_Lopri_670.dat"}));
+    struct caso {
+        const char* opzioni;
+        std::vector<std::string> file_scritti;
+    };
+    const caso casi[] = {
+        {"", {cartella + "/Verzana_Lopri_linea.dat", cartella + "/Verzana_Lopri_670.sim",
+              cartella + "/Verzana_Lopri_670.dat"}},
+        // Without the profile the first file is neither written nor listed.
+        {" --senza-profilo", {cartella + "/Verzana_Lopri_670.sim", cartella + "/Verzana_Lopri_670.dat"}},
+    };
+    for (const caso& c : casi) {
+        SCOPED_TRACE(c.opzioni);
+        for (const std::string& nome : prova::nomi_in(uscita.percorso())) fs::remove(uscita / nome);
+        auto esito = compila_con(documenti() + " -o " + q(uscita.percorso()) + c.opzioni + " --json");
+        EXPECT_EQ(esito.stato, 0) << esito.errori;
+        EXPECT_EQ(esito.errori, "");
+        ASSERT_EQ(std::count(esito.uscita.begin(), esito.uscita.end(), '\n'), 1) << esito.uscita;
+        const auto j = nlohmann::json::parse(esito.uscita);
+        EXPECT_EQ(strumento::chiavi(j), strumento::chiavi_esito);
+        EXPECT_EQ(j.at("codice_errore"), 0);
+        for (const char* nullo : {"posizione_errore", "messaggio", "documento", "riga"})
+            EXPECT_TRUE(j.at(nullo).is_null()) << nullo;
+        EXPECT_EQ(j.at("celle"), 341);
+        EXPECT_EQ(j.at("stazioni"), 1);
+        EXPECT_EQ(j.at("segnali"), 2);
+        EXPECT_EQ(j.at("codici_posati"), 5);
+        EXPECT_EQ(j.at("file_scritti"), nlohmann::json(c.file_scritti));
+        // The summary line the words print.
+        EXPECT_EQ(j.at("rapporto"),
+                  "compilato senza errori: celle 341, stazioni 1, segnali 2, punti di codice posati dal compilatore: 5");
+        EXPECT_EQ(j.at("diagnostica"), nlohmann::json::array());
+        std::set<std::string> su_disco;
+        for (const std::string& f : c.file_scritti) su_disco.insert(fs::path(f).filename().string());
+        EXPECT_EQ(prova::nomi_in(uscita.percorso()), su_disco);
+    }
 }
 
 // Paths are bytes: a Latin-1 file name still gives valid JSON.
@@ -125,47 +154,72 @@ TEST_F(chiamata, aiuto) {
     EXPECT_NE(esito.uscita.find("docs/documenti.md"), std::string::npos);
 }
 
+// The message of a usage error: the reason and where the help is.
+std::string uso(const std::string& motivo) {
+    return "compila_scenario: " + motivo + "\nPer l'aiuto: compila_scenario --help\n";
+}
+
+// The message of an input or an output the tool cannot use.
+std::string rifiuto(const std::string& motivo) { return "compila_scenario: " + motivo + "\n"; }
+
 TEST_F(chiamata, errori_di_uso) {
-    rifiutato("", "compila_scenario: manca il documento della linea (LINEA)\nPer l'aiuto: compila_scenario --help");
-    rifiutato(q(linea), "manca il documento del treno (TRENO)");
-    rifiutato(documenti() + " " + q(linea), "");
-    rifiutato(documenti() + " --sconosciuta", "argomenti non previsti: --sconosciuta");
-    rifiutato(documenti() + " -o", "l'opzione --cartella vuole un valore");
-    rifiutato(documenti() + " --nome 'a/b' -o " + q(uscita.percorso()), "--nome 'a/b' contiene un separatore");
-    rifiutato(documenti() + " --nome '..\\x' -o " + q(uscita.percorso()), "contiene un separatore");
-    rifiutato(documenti() + " --treno '' -o " + q(uscita.percorso()), "--treno non puo' essere vuoto");
-    rifiutato(documenti() + " -o " + q(uscita / "manca"), "non esiste");
-    rifiutato(documenti() + " -o " + q(linea), "non e' una cartella");
+    const std::string o = " -o " + q(uscita.percorso());
+    rifiutato("", uso("manca il documento della linea (LINEA)"));
+    rifiutato(q(linea), uso("manca il documento del treno (TRENO)"));
+    rifiutato(documenti() + " " + q(linea), uso("argomenti non previsti: " + linea.string()));
+    rifiutato(documenti() + " --sconosciuta", uso("argomenti non previsti: --sconosciuta"));
+    rifiutato(documenti() + " -o", uso("l'opzione --cartella vuole un valore"));
+    rifiutato(documenti() + " --nome 'a/b'" + o, rifiuto("--nome 'a/b' contiene un separatore di cartelle"));
+    rifiutato(documenti() + " --nome '..\\x'" + o, rifiuto("--nome '..\\x' contiene un separatore di cartelle"));
+    rifiutato(documenti() + " --nome ''" + o, rifiuto("--nome non puo' essere vuoto"));
+    rifiutato(documenti() + " --treno 'x/1'" + o, rifiuto("--treno 'x/1' contiene un separatore di cartelle"));
+    rifiutato(documenti() + " --treno ''" + o, rifiuto("--treno non puo' essere vuoto"));
+    rifiutato(documenti() + " -o ''", rifiuto("la cartella di uscita non puo' essere vuota"));
+    rifiutato(documenti() + " -o " + q(uscita / "manca"),
+              rifiuto("la cartella di uscita '" + (uscita / "manca").string() + "' non esiste"));
+    rifiutato(documenti() + " -o " + q(linea),
+              rifiuto("'" + linea.string() + "' non e' una cartella: -o vuole la cartella dei file binari"));
     // The train number "linea" would give the cells and the profile one name.
-    rifiutato(documenti() + " --treno linea -o " + q(uscita.percorso()), "lo stesso nome");
+    rifiutato(documenti() + " --treno linea" + o,
+              rifiuto("con --nome 'Verzana_Lopri' e --treno 'linea' due file binari avrebbero lo stesso nome '" +
+                      (uscita / "Verzana_Lopri_linea.dat").string() + "'"));
 }
 
 TEST_F(chiamata, documenti_inutilizzabili) {
     const std::string o = " -o " + q(uscita.percorso());
     rifiutato(q(autore / "manca.txt") + " " + q(treno) + o,
-              "il documento della linea '" + (autore / "manca.txt").string() + "' non esiste");
+              rifiuto("il documento della linea '" + (autore / "manca.txt").string() + "' non esiste"));
     fs::create_directory(autore / "cartella");
-    rifiutato(q(linea) + " " + q(autore / "cartella") + o, "e' una cartella");
-    rifiutato(q("/dev/null") + " " + q(treno) + o, "non e' un file normale");
+    rifiutato(q(linea) + " " + q(autore / "cartella") + o,
+              rifiuto("il documento del treno '" + (autore / "cartella").string() +
+                      "' e' una cartella, non un file di testo"));
+    rifiutato(q("/dev/null") + " " + q(treno) + o, rifiuto("il documento della linea '/dev/null' non e' un file normale"));
 
     scrivi_file(autore / "vuoto.txt", "");
-    rifiutato(q(autore / "vuoto.txt") + " " + q(treno) + o, "e' vuoto");
+    rifiutato(q(autore / "vuoto.txt") + " " + q(treno) + o,
+              rifiuto("il documento della linea '" + (autore / "vuoto.txt").string() + "' e' vuoto"));
     scrivi_file(autore / "bianco.txt", "  \r\n\r\n   \r\n");
-    rifiutato(q(linea) + " " + q(autore / "bianco.txt") + o, "il documento del treno");
+    rifiutato(q(linea) + " " + q(autore / "bianco.txt") + o,
+              rifiuto("il documento del treno '" + (autore / "bianco.txt").string() + "' e' vuoto"));
 
     // UTF-16: every other byte is 0.
     std::string utf16;
     for (char c : linea_prova) utf16 += std::string{c, '\0'};
     scrivi_file(autore / "utf16.txt", utf16);
-    rifiutato(q(autore / "utf16.txt") + " " + q(treno) + o, "byte nulli");
+    rifiutato(q(autore / "utf16.txt") + " " + q(treno) + o,
+              rifiuto("il documento della linea '" + (autore / "utf16.txt").string() +
+                      "' contiene byte nulli: non e' testo a un byte per carattere (UTF-16?)"));
 
-    // A sparse file beyond the size limit: refused before it is read.
+    // A sparse file beyond the size limit: refused before it is read. 65 MiB
+    // against the limit of 64 MiB.
     cartella_temporanea grande;
     {
         std::ofstream crea(grande / "enorme.txt");
     }
     fs::resize_file(grande / "enorme.txt", 65u * 1024u * 1024u);
-    rifiutato(q(grande / "enorme.txt") + " " + q(treno) + o, "troppo grande");
+    rifiutato(q(grande / "enorme.txt") + " " + q(treno) + o,
+              rifiuto("il documento della linea '" + (grande / "enorme.txt").string() +
+                      "' e' troppo grande (68157440 byte, al massimo 67108864)"));
 }
 
 TEST_F(chiamata, documento_non_leggibile) {
@@ -183,8 +237,8 @@ TEST_F(chiamata, documento_non_leggibile) {
     fs::permissions(linea, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                fs::perms::others_read);
     EXPECT_EQ(esito.stato, 2);
-    EXPECT_NE(esito.errori.find(linea.string()), std::string::npos) << esito.errori;
-    EXPECT_NE(esito.errori.find("Permission denied"), std::string::npos) << esito.errori;
+    EXPECT_EQ(esito.errori, rifiuto("impossibile aprire '" + linea.string() + "': Permission denied"));
+    EXPECT_EQ(esito.uscita, "");
     EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
     EXPECT_EQ(leggi_file(linea), linea_prova);
 
@@ -198,9 +252,8 @@ TEST_F(chiamata, documento_non_leggibile) {
                           lavoro.percorso());
     fs::permissions(autore / "chiusa", fs::perms::owner_all);
     EXPECT_EQ(esito.stato, 2);
-    EXPECT_NE(esito.errori.find("il documento del treno '" + nascosto.string() + "': Permission denied"),
-              std::string::npos)
-        << esito.errori;
+    EXPECT_EQ(esito.errori, rifiuto("il documento del treno '" + nascosto.string() + "': Permission denied"));
+    EXPECT_EQ(esito.uscita, "");
     EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
 }
 
@@ -211,26 +264,25 @@ TEST_F(chiamata, le_uscite_non_cadono_sui_documenti) {
 
     fs::path come_tabella = uscita / "Verzana_Lopri_670.sim";
     scrivi_file(come_tabella, treno_prova);
-    auto esito = compila_con(q(linea) + " " + q(come_tabella) + o);
-    EXPECT_EQ(esito.stato, 2);
-    EXPECT_NE(esito.errori.find("e' il documento del treno"), std::string::npos) << esito.errori;
+    stato_2(q(linea) + " " + q(come_tabella) + o,
+            rifiuto("il file di uscita '" + come_tabella.string() + "' e' il documento del treno '" +
+                    come_tabella.string() + "': scegli un'altra cartella (-o) o un altro nome"));
     EXPECT_EQ(leggi_file(come_tabella), treno_prova);
     EXPECT_EQ(prova::nomi_in(uscita.percorso()), std::set<std::string>{"Verzana_Lopri_670.sim"});
     fs::remove(come_tabella);
 
     fs::create_hard_link(linea, uscita / "Verzana_Lopri_670.dat");
-    esito = compila_con(documenti() + o);
-    EXPECT_EQ(esito.stato, 2);
-    EXPECT_NE(esito.errori.find("e' il documento della linea"), std::string::npos) << esito.errori;
+    stato_2(documenti() + o, rifiuto("il file di uscita '" + (uscita / "Verzana_Lopri_670.dat").string() +
+                                     "' e' il documento della linea '" + linea.string() +
+                                     "': scegli un'altra cartella (-o) o un altro nome"));
     EXPECT_EQ(leggi_file(linea), linea_prova);
     fs::remove(uscita / "Verzana_Lopri_670.dat");
 
     // A link whose target does not exist yet: writing through it would create
     // a file outside the output folder.
     fs::create_symlink(lavoro / "altrove.dat", uscita / "Verzana_Lopri_linea.dat");
-    esito = compila_con(documenti() + o);
-    EXPECT_EQ(esito.stato, 2);
-    EXPECT_NE(esito.errori.find("collegamento simbolico"), std::string::npos) << esito.errori;
+    stato_2(documenti() + o, rifiuto("il file di uscita '" + (uscita / "Verzana_Lopri_linea.dat").string() +
+                                     "' e' un collegamento simbolico: toglilo o scegli un'altra cartella"));
     EXPECT_TRUE(prova::nomi_in(lavoro.percorso()).empty());
     EXPECT_EQ(prova::nomi_in(uscita.percorso()), std::set<std::string>{"Verzana_Lopri_linea.dat"});
     EXPECT_EQ(leggi_file(linea), linea_prova);
@@ -240,10 +292,8 @@ TEST_F(chiamata, le_uscite_non_cadono_sui_documenti) {
 // A binary file that cannot be written: status 2 and the system's reason.
 TEST_F(chiamata, uscita_non_scrivibile) {
     fs::create_directory(uscita / "Verzana_Lopri_670.sim");
-    auto esito = compila_con(documenti() + " -o " + q(uscita.percorso()));
-    EXPECT_EQ(esito.stato, 2);
-    EXPECT_NE(esito.errori.find((uscita / "Verzana_Lopri_670.sim").string()), std::string::npos) << esito.errori;
-    EXPECT_NE(esito.errori.find("Is a directory"), std::string::npos) << esito.errori;
+    stato_2(documenti() + " -o " + q(uscita.percorso()),
+            rifiuto("impossibile creare '" + (uscita / "Verzana_Lopri_670.sim").string() + "': Is a directory"));
     EXPECT_EQ(leggi_file(linea), linea_prova);
     EXPECT_EQ(leggi_file(treno), treno_prova);
 }
