@@ -13,6 +13,9 @@
 #include <map>
 #include <vector>
 
+#include "documents/documenti.h"
+#include "driver/genera_scenario.h"
+#include "platform/sistema_file.h"
 #include "support/cartella_temporanea.h"
 
 namespace {
@@ -46,6 +49,45 @@ std::map<std::string, std::string> contenuti(const fs::path& cartella) {
     for (const std::string& nome : prova::nomi_in(cartella))
         if (fs::is_regular_file(cartella / nome)) c[nome] = leggi_file(cartella / nome);
     return c;
+}
+
+/// The five documents as this build's writers make them, by file name: the
+/// bytes a run puts in place of a stale document before anything fails.
+const std::map<std::string, std::string>& documenti_nuovi() {
+    static const std::map<std::string, std::string> documenti = [] {
+        piattaforma::file_in_memoria memoria;
+        stato_compilazione s;
+        s.cartella = "documenti";
+        s.nome_scenario = nome_scenario_fisso;
+        s.numero_treno = numero_treno_fisso;
+        s.file = &memoria;
+        for (auto scrivi : {dati_linea, dati_treno, dati_note, dati_rallentamenti, dati_scheda}) scrivi(s);
+        std::map<std::string, std::string> per_nome;
+        for (const auto& [percorso, dati] : memoria.file) per_nome[fs::path(percorso).filename().string()] = dati;
+        return per_nome;
+    }();
+    return documenti;
+}
+
+/// The three binary files of a run in a plain folder, by file name.
+const std::map<std::string, std::string>& binari_nuovi() {
+    static const std::map<std::string, std::string> binari = [] {
+        cartella_temporanea cartella;
+        cartella_temporanea altrove;
+        const fs::path programma = prova::copia_programma(cartella.percorso(), GENERA_SCENARIO_EXE);
+        const auto esito = esegui(tra_apici(programma.string()), altrove.percorso());
+        if (esito.stato != 0) throw std::runtime_error("genera_scenario non riuscito: " + esito.errori);
+        std::map<std::string, std::string> per_nome;
+        for (const char* nome : {profilo_dat, tabella_sim, celle_dat}) per_nome[nome] = leggi_file(cartella / nome);
+        return per_nome;
+    }();
+    return binari;
+}
+
+/// What a run that got past `nome` left in it.
+const std::string& byte_nuovi(const std::string& nome) {
+    auto documento = documenti_nuovi().find(nome);
+    return documento != documenti_nuovi().end() ? documento->second : binari_nuovi().at(nome);
 }
 
 /// Hands a folder and everything in it to the unprivileged user the tests
@@ -129,6 +171,18 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostitui
     const auto dopo = contenuti(cartella.percorso());
     auto primo_non_scritto = std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), caso.nome);
     ASSERT_NE(primo_non_scritto, ordine_di_scrittura.end());
+    // Every file before it holds this run's bytes, not the stale ones; the
+    // two descriptions are gone again when the compile, which follows the
+    // five documents, ran.
+    const bool compilato = primo_non_scritto - ordine_di_scrittura.begin() >= 5;
+    for (auto it = ordine_di_scrittura.begin(); it != primo_non_scritto; ++it) {
+        if (compilato && (*it == linea_txt || *it == treno_txt)) {
+            EXPECT_EQ(dopo.count(*it), 0u) << *it << " non e' stato cancellato dopo la compilazione";
+            continue;
+        }
+        ASSERT_EQ(dopo.count(*it), 1u) << *it << " manca";
+        EXPECT_EQ(dopo.at(*it), byte_nuovi(*it)) << *it << " non ha i byte di questa esecuzione";
+    }
     for (auto it = primo_non_scritto; it != ordine_di_scrittura.end(); ++it) {
         if (caso.tipo == ostacolo::directory && *it == caso.nome) continue;
         ASSERT_EQ(dopo.count(*it), 1u) << *it << " e' sparito";
@@ -222,9 +276,14 @@ void verifica_disco_pieno(const prova::esito_processo& esito, const fs::path& ca
     }
     // A partly written file would be read blind by the simulator: it is gone.
     EXPECT_EQ(rimasti.count(profilo_dat), 0u) << "resta un profilo scritto a meta'";
-    // The documents were written and compiled before the disk filled up.
-    EXPECT_EQ(rimasti.count(scheda_txt), 1u);
+    // The documents were written and compiled before the disk filled up: the
+    // three that stay hold this run's bytes.
+    for (const char* nome : {scheda_txt, rallentamenti_txt, note_txt}) {
+        ASSERT_EQ(rimasti.count(nome), 1u) << nome << " manca";
+        EXPECT_EQ(rimasti.at(nome), documenti_nuovi().at(nome)) << nome;
+    }
     EXPECT_EQ(rimasti.count(linea_txt), 0u);
+    EXPECT_EQ(rimasti.count(treno_txt), 0u);
 }
 
 // A size limit on the files the process writes: a write past it fails with
