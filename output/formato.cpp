@@ -1,8 +1,10 @@
 #include "formato.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -117,7 +119,89 @@ valore_profilo decodifica_valore(lettore_byte& in) {
     }
 }
 
+// The line profile's writer: elements stored into a fixed buffer with whole
+// little-endian words, handed on whenever the next element might not fit.
+class blocco_profilo {
+public:
+    explicit blocco_profilo(const std::function<void(std::string_view)>& emetti)
+        : emetti_(emetti), dati_(new char[byte_blocco_profilo]), p_(dati_.get()) {}
+
+    void vuoto() {
+        spazio(2);
+        metti(uint16_t{valore_profilo::vuoto});
+    }
+    void intero(int16_t v) {
+        spazio(4);
+        metti(uint16_t{valore_profilo::intero});
+        metti(static_cast<uint16_t>(v));
+    }
+    void doppio(double v) {
+        spazio(10);
+        metti(uint16_t{valore_profilo::doppio});
+        metti(std::bit_cast<uint64_t>(v));
+    }
+    // n empty elements.
+    void vuoti(int64_t n) {
+        while (n > 0) {
+            spazio(2);
+            const int64_t qui = std::min<int64_t>(n, (fine() - p_) / 2);
+            std::memset(p_, 0, static_cast<size_t>(qui) * 2);  // tag 0, least significant byte first
+            p_ += qui * 2;
+            n -= qui;
+        }
+    }
+    void svuota() {
+        if (p_ != dati_.get()) emetti_(std::string_view(dati_.get(), static_cast<size_t>(p_ - dati_.get())));
+        p_ = dati_.get();
+    }
+
+private:
+    char* fine() const { return dati_.get() + byte_blocco_profilo; }
+    void spazio(ptrdiff_t n) {
+        if (fine() - p_ < n) svuota();
+    }
+    template <class T>
+    void metti(T v) {
+        if constexpr (std::endian::native != std::endian::little) {
+            T inverso = 0;
+            for (size_t i = 0; i < sizeof v; ++i) inverso = static_cast<T>((inverso << 8) | ((v >> (8 * i)) & 0xff));
+            v = inverso;
+        }
+        std::memcpy(p_, &v, sizeof v);
+        p_ += sizeof v;
+    }
+
+    const std::function<void(std::string_view)>& emetti_;
+    std::unique_ptr<char[]> dati_;  // not zero-filled: only the bytes written are touched
+    char* p_;
+};
+
 }  // namespace
+
+void scrivi_profilo(const piano_profilo& piano, const std::function<void(std::string_view)>& emetti) {
+    blocco_profilo out(emetti);
+    const int64_t righe = piano.righe();
+    const int64_t iniziali = std::min<int64_t>(righe, 2);
+    const int64_t punti = std::max<int64_t>(piano.fine_punti() - 2, 0);
+    // Rows 0 and 1 (when the plan was started), the points, then empty rows.
+    const int16_t iniziale[2][2] = {{0, 0}, {0, 1}};
+    for (int colonna = 0; colonna < 2; ++colonna) {
+        for (int64_t r = 0; r < iniziali; ++r) {
+            if (r < piano.righe_iniziali()) out.intero(iniziale[r][colonna]);
+            else out.vuoto();
+        }
+        if (colonna == 0) piano.per_ogni_punto([&out](double x, double) { out.doppio(x); });
+        else piano.per_ogni_punto([&out](double, double y) { out.doppio(y); });
+        out.vuoti(righe - iniziali - punti);
+    }
+    out.svuota();
+}
+
+std::string codifica_profilo(const piano_profilo& piano) {
+    std::string dati;
+    scrivi_profilo(piano, [&dati](std::string_view pezzo) { dati.append(pezzo); });
+    return dati;
+}
 
 std::string codifica_celle(const std::vector<cella>& celle) {
     scrittore_byte out(celle.size() * byte_cella);

@@ -199,6 +199,10 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         s.cartella = cartella_senza_separatore(o.cartella);
         const std::vector<std::string> uscite = percorsi_uscita(s, o.profilo);
         controlla_uscite(uscite, o);
+        // One run at a time in the output folder; and nothing is written
+        // when one of the files could not be put in place.
+        piattaforma::disco().blocca_cartella(s.cartella);
+        for (const std::string& uscita : uscite) piattaforma::disco().verifica_posto(uscita);
 
         // The documents stand in memory under the names the compiler reads;
         // only the binary files reach the disk.
@@ -213,6 +217,11 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         const bool riuscita = compilazione_riuscita(s);
         if (o.json) out << rapporto_json(s, o, file.file_scritti()) << '\n';
         else (riuscita ? out : err) << riga_esito(s, o) << '\n';
+        // A report that never reached its reader is no success.
+        if (!out.flush()) {
+            err << "compila_scenario: impossibile scrivere il rapporto sullo standard output\n";
+            return uscita_uso;
+        }
         return riuscita ? uscita_compilato : uscita_errore_build;
     } catch (const std::exception& e) {
         s.file = nullptr;
