@@ -237,8 +237,11 @@ private:
                     throw errore_file("cancellare", t.percorso, motivo_di_sistema());
                 if (t.nome.empty()) {
                     const std::string descrittore = "/proc/self/fd/" + std::to_string(t.fd);
-                    if (::linkat(AT_FDCWD, descrittore.c_str(), AT_FDCWD, t.percorso.c_str(), AT_SYMLINK_FOLLOW) != 0)
-                        throw errore_file("creare", t.percorso, motivo_di_sistema());
+                    // A name made again in between by some other program is taken back once.
+                    int esito = ::linkat(AT_FDCWD, descrittore.c_str(), AT_FDCWD, t.percorso.c_str(), AT_SYMLINK_FOLLOW);
+                    if (esito != 0 && errno == EEXIST && ::unlink(t.percorso.c_str()) == 0)
+                        esito = ::linkat(AT_FDCWD, descrittore.c_str(), AT_FDCWD, t.percorso.c_str(), AT_SYMLINK_FOLLOW);
+                    if (esito != 0) throw errore_file("creare", t.percorso, motivo_di_sistema());
                     int da_chiudere = t.fd;
                     t.fd = -1;
                     if (::close(da_chiudere) != 0) {
