@@ -212,7 +212,9 @@ private:
             t.percorso = percorso;
             const std::string cartella = cartella_di(percorso);
             t.fd = ::open(cartella.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-            if (t.fd >= 0 && ::access("/proc/self/fd", X_OK) != 0) {
+            // The file is named later through /proc; without it, a named file.
+            static const bool proc_montato = ::access("/proc/self/fd", X_OK) == 0;
+            if (t.fd >= 0 && !proc_montato) {
                 ::close(t.fd);
                 t.fd = -1;
                 errno = EOPNOTSUPP;
