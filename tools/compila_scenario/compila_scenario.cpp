@@ -59,9 +59,9 @@ bool stesso_file(const std::string& a, const std::string& b) {
     return !ec && uguali;
 }
 
-// The chain writes each binary file with create, delete, write: it must never
-// do that to one of the author's documents, nor through a symbolic link
-// (whose target may lie outside the output folder), nor twice to one name.
+// The chain replaces each binary file: it must never replace one of the
+// author's documents, nor a symbolic link (the author may have meant its
+// target, outside the output folder), nor write twice to one name.
 void controlla_uscite(const std::vector<std::string>& uscite, const opzioni_compilazione& o) {
     std::set<std::string> viste;
     for (const std::string& uscita : uscite) {
