@@ -119,82 +119,76 @@ valore_profilo decodifica_valore(lettore_byte& in) {
     }
 }
 
-// The line profile's writer: elements stored into a fixed buffer with whole
-// little-endian words, handed on whenever the next element might not fit.
-class blocco_profilo {
-public:
-    explicit blocco_profilo(const std::function<void(std::string_view)>& emetti)
-        : emetti_(emetti), dati_(new char[byte_blocco_profilo]), p_(dati_.get()) {}
-
-    void vuoto() {
-        spazio(2);
-        metti(uint16_t{valore_profilo::vuoto});
+// A value as the file holds it: its bytes least significant first.
+template <class T>
+void metti_little_endian(char* p, T v) {
+    if constexpr (std::endian::native != std::endian::little) {
+        T inverso = 0;
+        for (size_t i = 0; i < sizeof v; ++i) inverso = static_cast<T>((inverso << 8) | ((v >> (8 * i)) & 0xff));
+        v = inverso;
     }
-    void intero(int16_t v) {
-        spazio(4);
-        metti(uint16_t{valore_profilo::intero});
-        metti(static_cast<uint16_t>(v));
-    }
-    void doppio(double v) {
-        spazio(10);
-        metti(uint16_t{valore_profilo::doppio});
-        metti(std::bit_cast<uint64_t>(v));
-    }
-    // n empty elements.
-    void vuoti(int64_t n) {
-        while (n > 0) {
-            spazio(2);
-            const int64_t qui = std::min<int64_t>(n, (fine() - p_) / 2);
-            std::memset(p_, 0, static_cast<size_t>(qui) * 2);  // tag 0, least significant byte first
-            p_ += qui * 2;
-            n -= qui;
-        }
-    }
-    void svuota() {
-        if (p_ != dati_.get()) emetti_(std::string_view(dati_.get(), static_cast<size_t>(p_ - dati_.get())));
-        p_ = dati_.get();
-    }
-
-private:
-    char* fine() const { return dati_.get() + byte_blocco_profilo; }
-    void spazio(ptrdiff_t n) {
-        if (fine() - p_ < n) svuota();
-    }
-    template <class T>
-    void metti(T v) {
-        if constexpr (std::endian::native != std::endian::little) {
-            T inverso = 0;
-            for (size_t i = 0; i < sizeof v; ++i) inverso = static_cast<T>((inverso << 8) | ((v >> (8 * i)) & 0xff));
-            v = inverso;
-        }
-        std::memcpy(p_, &v, sizeof v);
-        p_ += sizeof v;
-    }
-
-    const std::function<void(std::string_view)>& emetti_;
-    std::unique_ptr<char[]> dati_;  // not zero-filled: only the bytes written are touched
-    char* p_;
-};
+    std::memcpy(p, &v, sizeof v);
+}
 
 }  // namespace
 
 void scrivi_profilo(const piano_profilo& piano, const std::function<void(std::string_view)>& emetti) {
-    blocco_profilo out(emetti);
+    // One buffer, not zero-filled: only the bytes written are touched. The
+    // points come in batches and are stored with whole words.
+    constexpr size_t punti_per_lotto = 1024;
+    constexpr size_t byte_doppio = 2 + 8;
+    static_assert(punti_per_lotto * byte_doppio <= byte_blocco_profilo);
+    const std::unique_ptr<char[]> blocco(new char[byte_blocco_profilo]);
+    const std::unique_ptr<double[]> coordinate(new double[2 * punti_per_lotto]);
+    double* const x = coordinate.get();
+    double* const y = x + punti_per_lotto;
+    size_t usati = 0;
+    auto spazio = [&](size_t n) {
+        if (byte_blocco_profilo - usati >= n) return;
+        emetti(std::string_view(blocco.get(), usati));
+        usati = 0;
+    };
+    auto intero = [&](int16_t v) {
+        spazio(4);
+        metti_little_endian(blocco.get() + usati, uint16_t{valore_profilo::intero});
+        metti_little_endian(blocco.get() + usati + 2, static_cast<uint16_t>(v));
+        usati += 4;
+    };
+    auto vuoti = [&](int64_t n) {  // tag 0, no payload
+        while (n > 0) {
+            spazio(2);
+            const size_t qui = static_cast<size_t>(std::min<int64_t>(n, static_cast<int64_t>((byte_blocco_profilo - usati) / 2)));
+            std::memset(blocco.get() + usati, 0, qui * 2);
+            usati += qui * 2;
+            n -= static_cast<int64_t>(qui);
+        }
+    };
+
     const int64_t righe = piano.righe();
     const int64_t iniziali = std::min<int64_t>(righe, 2);
     const int64_t punti = std::max<int64_t>(piano.fine_punti() - 2, 0);
     // Rows 0 and 1 (when the plan was started), the points, then empty rows.
+    // Each column walks the plan anew: the rows are never held whole.
     const int16_t iniziale[2][2] = {{0, 0}, {0, 1}};
     for (int colonna = 0; colonna < 2; ++colonna) {
         for (int64_t r = 0; r < iniziali; ++r) {
-            if (r < piano.righe_iniziali()) out.intero(iniziale[r][colonna]);
-            else out.vuoto();
+            if (r < piano.righe_iniziali()) intero(iniziale[r][colonna]);
+            else vuoti(1);
         }
-        if (colonna == 0) piano.per_ogni_punto([&out](double x, double) { out.doppio(x); });
-        else piano.per_ogni_punto([&out](double, double y) { out.doppio(y); });
-        out.vuoti(righe - iniziali - punti);
+        cammino_profilo cammino(piano);
+        const double* const valori = colonna == 0 ? x : y;
+        for (size_t n; (n = cammino.prossimi(x, y, punti_per_lotto)) != 0;) {
+            spazio(n * byte_doppio);
+            char* p = blocco.get() + usati;
+            for (size_t i = 0; i < n; ++i, p += byte_doppio) {
+                metti_little_endian(p, uint16_t{valore_profilo::doppio});
+                metti_little_endian(p + 2, std::bit_cast<uint64_t>(valori[i]));
+            }
+            usati += n * byte_doppio;
+        }
+        vuoti(righe - iniziali - punti);
     }
-    out.svuota();
+    if (usati != 0) emetti(std::string_view(blocco.get(), usati));
 }
 
 std::string codifica_profilo(const piano_profilo& piano) {

@@ -39,6 +39,40 @@ void piano_profilo::aggiungi_punto(int64_t r, double k) {
         tratti_.push_back({r + 1, k});
 }
 
+cammino_profilo::cammino_profilo(const piano_profilo& piano)
+    : piano_(piano), y1_(piano.righe_iniziali() >= 2 ? 1.0 : 0.0) {}
+
+size_t cammino_profilo::prossimi(double* x, double* y, size_t n) {
+    const std::vector<piano_profilo::tratto>& tratti = piano_.tratti();
+    size_t dati = 0;
+    double x0 = x0_, y0 = y0_, x1 = x1_, y1 = y1_;
+    int64_t r = riga_;
+    while (dati < n && tratto_ < tratti.size()) {
+        const piano_profilo::tratto& t = tratti[tratto_];
+        const int64_t fine = std::min<int64_t>(t.fine, r + static_cast<int64_t>(n - dati));
+        const double k = t.k;
+        if (k == 0) {
+            for (; r < fine; ++r, ++dati) {
+                const double dx = x1 - x0, dy = y1 - y0;
+                const double xn = x1 + dx, yn = y1 + dy;
+                x[dati] = xn, y[dati] = yn;
+                x0 = x1, y0 = y1, x1 = xn, y1 = yn;
+            }
+        } else {
+            for (; r < fine; ++r, ++dati) {
+                const double dx = x1 - x0, dy = y1 - y0;
+                const double xn = x1 + (dx + k * dy), yn = y1 + (dy - k * dx);
+                x[dati] = xn, y[dati] = yn;
+                x0 = x1, y0 = y1, x1 = xn, y1 = yn;
+            }
+        }
+        if (r == t.fine) ++tratto_;
+    }
+    x0_ = x0, y0_ = y0, x1_ = x1, y1_ = y1;
+    riga_ = r;
+    return dati;
+}
+
 std::vector<riga_profilo> righe_profilo(const piano_profilo& p, int64_t da, int64_t a) {
     da = std::clamp<int64_t>(da, 0, p.righe());
     a = std::clamp<int64_t>(a, da, p.righe());
@@ -48,11 +82,15 @@ std::vector<riga_profilo> righe_profilo(const piano_profilo& p, int64_t da, int6
     };
     if (p.righe_iniziali() >= 1) metti(0, {valore_profilo::da_intero(0), valore_profilo::da_intero(0)});
     if (p.righe_iniziali() >= 2) metti(1, {valore_profilo::da_intero(0), valore_profilo::da_intero(1)});
-    if (a > 2) {
-        // Each point needs the ones before it: the walk starts at row 2.
-        int64_t r = 2;
-        p.per_ogni_punto([&](double x, double y) { metti(r++, {valore_profilo::da_doppio(x), valore_profilo::da_doppio(y)}); },
-                         a);
+    // Each point needs the ones before it: the walk starts at row 2 and
+    // stops at a.
+    cammino_profilo cammino(p);
+    constexpr size_t lotto = 256;
+    double x[lotto], y[lotto];
+    for (int64_t r = 2; r < a;) {
+        const size_t n = cammino.prossimi(x, y, static_cast<size_t>(std::min<int64_t>(lotto, a - r)));
+        if (n == 0) break;
+        for (size_t i = 0; i < n; ++i, ++r) metti(r, {valore_profilo::da_doppio(x[i]), valore_profilo::da_doppio(y[i])});
     }
     return righe;
 }

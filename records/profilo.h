@@ -6,9 +6,9 @@
 // demand for a range.
 #pragma once
 
-#include <cstdint>
-#include <limits>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 /// One element of the track plan: empty, a 16-bit integer or a double.
@@ -53,39 +53,28 @@ public:
     int64_t fine_punti() const { return tratti_.empty() ? 2 : tratti_.back().fine; }
     const std::vector<tratto>& tratti() const { return tratti_; }
 
-    /// Calls f(x, y) for every traced point, row 2 upward, up to row `limite`
-    /// (excluded): the arithmetic of the plan, in one place. dx and dy are
-    /// always taken afresh from the two rows before the point.
-    template <class F>
-    void per_ogni_punto(F&& f, int64_t limite = std::numeric_limits<int64_t>::max()) const {
-        double x0 = 0, y0 = 0;                                   // row 0 (or empty: 0)
-        double x1 = 0, y1 = righe_iniziali_ >= 2 ? 1.0 : 0.0;  // row 1
-        int64_t r = 2;
-        for (const tratto& t : tratti_) {
-            const double k = t.k;
-            const int64_t fine = t.fine < limite ? t.fine : limite;
-            if (k == 0) {
-                for (; r < fine; ++r) {
-                    const double dx = x1 - x0, dy = y1 - y0;
-                    const double x = x1 + dx, y = y1 + dy;
-                    f(x, y);
-                    x0 = x1, y0 = y1, x1 = x, y1 = y;
-                }
-            } else {
-                for (; r < fine; ++r) {
-                    const double dx = x1 - x0, dy = y1 - y0;
-                    const double x = x1 + (dx + k * dy), y = y1 + (dy - k * dx);
-                    f(x, y);
-                    x0 = x1, y0 = y1, x1 = x, y1 = y;
-                }
-            }
-        }
-    }
-
 private:
     int64_t righe_ = 0;
     int righe_iniziali_ = 0;
     std::vector<tratto> tratti_;
+};
+
+/// Walks the traced points of a plan in order, row 2 upward, a batch at a
+/// time: the arithmetic of the plan, in one place. Each point is the last
+/// one-metre step turned by its stretch's k, with dx and dy always taken
+/// afresh from the two rows before it.
+class cammino_profilo {
+public:
+    explicit cammino_profilo(const piano_profilo& piano);
+    /// The next points, at most n, into x[] and y[]; how many (0: no more).
+    size_t prossimi(double* x, double* y, size_t n);
+
+private:
+    const piano_profilo& piano_;
+    size_t tratto_ = 0;
+    int64_t riga_ = 2;
+    double x0_ = 0, y0_ = 0;  // row 0 (0 when empty)
+    double x1_ = 0, y1_ = 0;  // row 1
 };
 
 /// Rows da..a-1 of the plan as the writer sees them (empty rows past the
