@@ -64,7 +64,7 @@ void scrivi_profilo_incorporato(benchmark::State& stato) {
     }
     int64_t byte = 0;
     for (auto _ : stato) {
-        scrivi_profilo(s.profilo_linea, [&byte](std::string_view pezzo) {
+        scrivi_profilo(s.profilo_linea, [&byte](uint64_t, std::string_view pezzo) {
             benchmark::DoNotOptimize(pezzo.data());
             byte += static_cast<int64_t>(pezzo.size());
         });

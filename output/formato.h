@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -29,9 +30,10 @@ std::string codifica_tabella(const std::array<voce_stazione, voci_tabella>& tabe
 std::string codifica_profilo(const std::vector<riga_profilo>& profilo);
 
 /// The line profile of a plan, its rows computed as they are written, handed
-/// to `emetti` in pieces of at most byte_blocco_profilo bytes from one
-/// reused buffer.
-void scrivi_profilo(const piano_profilo& piano, const std::function<void(std::string_view)>& emetti);
+/// to `emetti` in pieces, each with its position in the file: both columns
+/// are written at once, from buffers of byte_blocco_profilo bytes in all.
+/// The pieces cover the file exactly once.
+void scrivi_profilo(const piano_profilo& piano, const std::function<void(uint64_t, std::string_view)>& emetti);
 inline constexpr size_t byte_blocco_profilo = 64 * 1024;
 /// The same bytes, whole.
 std::string codifica_profilo(const piano_profilo& piano);

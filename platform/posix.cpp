@@ -139,7 +139,7 @@ public:
         temporanei nuovi;
         for (const file_da_scrivere& f : file) {
             temporaneo& t = nuovi.crea(f.percorso);
-            f.produci([&](std::string_view pezzo) { scrivi_tutto(t.fd, f.percorso, pezzo); });
+            f.produci([&](uint64_t posizione, std::string_view pezzo) { scrivi_tutto(t.fd, f.percorso, posizione, pezzo); });
             t.chiudi_se_nominato();
         }
         nuovi.metti_al_posto();
@@ -172,6 +172,19 @@ private:
                 throw errore_file("scrivere", percorso, motivo_di_sistema());
             }
             dati.remove_prefix(static_cast<size_t>(scritti));
+        }
+    }
+
+    // Every byte of `dati` into fd from `posizione` on.
+    static void scrivi_tutto(int fd, const std::string& percorso, uint64_t posizione, std::string_view dati) {
+        while (!dati.empty()) {
+            ssize_t scritti = ::pwrite(fd, dati.data(), dati.size(), static_cast<off_t>(posizione));
+            if (scritti < 0) {
+                if (errno == EINTR) continue;
+                throw errore_file("scrivere", percorso, motivo_di_sistema());
+            }
+            dati.remove_prefix(static_cast<size_t>(scritti));
+            posizione += static_cast<uint64_t>(scritti);
         }
     }
 

@@ -26,14 +26,17 @@ void file_in_memoria::scrivi_nuovo(const std::string& percorso, std::string_view
 }
 
 file_da_scrivere file_con(std::string percorso, std::string dati) {
-    return {std::move(percorso), [d = std::move(dati)](const emetti_byte& emetti) { emetti(d); }};
+    return {std::move(percorso), [d = std::move(dati)](const emetti_byte& emetti) { emetti(0, d); }};
 }
 
 void file_in_memoria::sostituisci_insieme(const std::vector<file_da_scrivere>& nuovi) {
     std::vector<std::string> contenuti;
     for (const file_da_scrivere& f : nuovi) {
         std::string& contenuto = contenuti.emplace_back();
-        f.produci([&contenuto](std::string_view pezzo) { contenuto.append(pezzo); });
+        f.produci([&contenuto](uint64_t posizione, std::string_view pezzo) {
+            if (contenuto.size() < posizione + pezzo.size()) contenuto.resize(posizione + pezzo.size());
+            contenuto.replace(posizione, pezzo.size(), pezzo);
+        });
     }
     for (size_t i = 0; i < nuovi.size(); ++i) {
         crea_se_manca(nuovi[i].percorso);

@@ -3,6 +3,7 @@
 // tests and the fuzzer keep files in memory with the other.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -18,11 +19,13 @@ struct errore_file : std::runtime_error {
     std::string percorso;
 };
 
-/// Receives the bytes of one file, piece after piece, in order.
-using emetti_byte = std::function<void(std::string_view)>;
+/// Receives the bytes of one file a piece at a time, each piece with the
+/// position of its first byte in the file. The pieces of a file cover it
+/// exactly, each byte once, in any order.
+using emetti_byte = std::function<void(uint64_t posizione, std::string_view pezzo)>;
 
 /// One file to put in place: where, and what produces its bytes (it may be
-/// called once only, and hands them over in pieces of any size).
+/// called once only).
 struct file_da_scrivere {
     std::string percorso;
     std::function<void(const emetti_byte&)> produci;

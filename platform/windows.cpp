@@ -322,7 +322,7 @@ public:
         temporanei nuovi;
         for (const file_da_scrivere& f : file) {
             temporaneo& t = nuovi.crea(f.percorso);
-            f.produci([&](std::string_view pezzo) { scrivi_tutto(t.h, f.percorso, pezzo); });
+            f.produci([&](uint64_t posizione, std::string_view pezzo) { scrivi_tutto(t.h, f.percorso, posizione, pezzo); });
             HANDLE h = t.h;
             t.h = INVALID_HANDLE_VALUE;
             if (!CloseHandle(h)) throw errore_file("chiudere", f.percorso, motivo_ultimo_errore());
@@ -374,13 +374,18 @@ private:
     static void rimuovi_incompleto(const std::wstring& nome) { DeleteFileW(nome.c_str()); }
 
     // Every byte of `dati` into the file; a failure names the file being made.
-    static void scrivi_tutto(HANDLE h, const std::string& percorso, std::string_view dati) {
+    // From `posizione` on: the position goes with each write.
+    static void scrivi_tutto(HANDLE h, const std::string& percorso, uint64_t posizione, std::string_view dati) {
         while (!dati.empty()) {
             DWORD da_scrivere = dati.size() < blocco_massimo ? static_cast<DWORD>(dati.size()) : blocco_massimo;
             DWORD scritti = 0;
-            if (!WriteFile(h, dati.data(), da_scrivere, &scritti, nullptr) || scritti == 0)
+            OVERLAPPED dove{};
+            dove.Offset = static_cast<DWORD>(posizione);
+            dove.OffsetHigh = static_cast<DWORD>(posizione >> 32);
+            if (!WriteFile(h, dati.data(), da_scrivere, &scritti, &dove) || scritti == 0)
                 throw errore_file("scrivere", percorso, motivo_ultimo_errore());
             dati.remove_prefix(scritti);
+            posizione += scritti;
         }
     }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,21 +194,24 @@ bool stessi_bit(const riga_profilo& a, const riga_profilo& b) {
 
 class piano_a_tratti : public ::testing::TestWithParam<caso_piano> {};
 
-// The profile is streamed in pieces (8001 rows take more than one) and must
-// be the bytes the writer of whole rows gives; the rows computed on demand
-// for a range are the rows the file holds, bit for bit, at the places where
-// the plan changes.
+// The profile is written in pieces placed in the file (8001 rows take
+// several), which cover it exactly once and give the bytes the writer of
+// whole rows gives; the rows computed on demand for a range are the rows the
+// file holds, bit for bit, at the places where the plan changes.
 TEST_P(piano_a_tratti, profilo_scritto_a_pezzi_e_righe_su_richiesta) {
     const caso_piano& c = GetParam();
     const piano_profilo piano = costruisci(c);
-    std::vector<size_t> pezzi;
-    std::string scritto;
-    scrivi_profilo(piano, [&](std::string_view pezzo) {
-        pezzi.push_back(pezzo.size());
-        scritto.append(pezzo);
+    std::map<uint64_t, std::string> pezzi;
+    scrivi_profilo(piano, [&](uint64_t posizione, std::string_view pezzo) {
+        EXPECT_LE(pezzo.size(), byte_blocco_profilo);
+        EXPECT_TRUE(pezzi.emplace(posizione, std::string(pezzo)).second) << "due pezzi a " << posizione;
     });
-    EXPECT_EQ(pezzi.size() > 1, scritto.size() > byte_blocco_profilo);
-    for (size_t n : pezzi) EXPECT_LE(n, byte_blocco_profilo);
+    std::string scritto;
+    for (const auto& [posizione, pezzo] : pezzi) {
+        ASSERT_EQ(posizione, scritto.size()) << "buco o sovrapposizione";
+        scritto += pezzo;
+    }
+    EXPECT_EQ(pezzi.size() > 2, scritto.size() > byte_blocco_profilo);
     EXPECT_TRUE(scritto == codifica_profilo(tutte_le_righe(piano)));
 
     const std::vector<riga_profilo> file = decodifica_profilo(scritto);
