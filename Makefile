@@ -38,7 +38,7 @@ clean:
 # The Windows program, cross-compiled with mingw-w64:
 #   make windows       $(WIN64_BUILD)/bin/genera_scenario.exe (64-bit) and
 #                      $(WIN32_BUILD)/bin/genera_scenario.exe (32-bit)
-#   make test-windows  runs the 64-bit one under wine and compares its files
+#   make test-windows  runs both under wine and compares their files
 #                      with the Linux program's (tests/windows/prova_wine.sh);
 #                      make test runs it too
 WIN64_BUILD ?= build-win64

@@ -86,6 +86,18 @@ std::string motivo_di_sistema(DWORD codice) {
 
 std::string motivo_ultimo_errore() { return motivo_di_sistema(GetLastError()); }
 
+// The reason an open or a delete of `nome` failed with `codice`. For a folder
+// standing where the file goes the system says only "access denied": the
+// user is told what is in the way.
+std::string motivo_per_il_file(const std::wstring& nome, DWORD codice) {
+    if (codice == ERROR_ACCESS_DENIED) {
+        DWORD attributi = GetFileAttributesW(nome.c_str());
+        if (attributi != INVALID_FILE_ATTRIBUTES && (attributi & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return "e' una cartella";
+    }
+    return motivo_di_sistema(codice);
+}
+
 // The file name as the system wants it; a name it cannot take is reported.
 std::wstring nome_per_il_sistema(const std::string& operazione, const std::string& percorso) {
     std::wstring nome;
@@ -236,7 +248,7 @@ public:
         std::wstring nome = nome_per_il_sistema("aprire", percorso);
         file_aperto f(CreateFileW(nome.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!f.valido()) throw errore_file("aprire", percorso, motivo_ultimo_errore());
+        if (!f.valido()) throw errore_file("aprire", percorso, motivo_per_il_file(nome, GetLastError()));
         std::string contenuto;
         char blocco[65536];
         for (;;) {
@@ -261,7 +273,7 @@ public:
         // file or a directory in the way fails here, before anything is deleted.
         file_aperto f(CreateFileW(nome.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!f.valido()) throw errore_file("creare", percorso, motivo_ultimo_errore());
+        if (!f.valido()) throw errore_file("creare", percorso, motivo_per_il_file(nome, GetLastError()));
     }
 
     void cancella(const std::string& percorso) override {
@@ -269,14 +281,14 @@ public:
         if (DeleteFileW(nome.c_str())) return;
         DWORD codice = GetLastError();
         if (codice == ERROR_FILE_NOT_FOUND || codice == ERROR_PATH_NOT_FOUND) return;
-        throw errore_file("cancellare", percorso, motivo_di_sistema(codice));
+        throw errore_file("cancellare", percorso, motivo_per_il_file(nome, codice));
     }
 
     void scrivi_nuovo(const std::string& percorso, std::string_view dati) override {
         std::wstring nome = nome_per_il_sistema("creare", percorso);
         file_aperto f(CreateFileW(nome.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!f.valido()) throw errore_file("creare", percorso, motivo_ultimo_errore());
+        if (!f.valido()) throw errore_file("creare", percorso, motivo_per_il_file(nome, GetLastError()));
         while (!dati.empty()) {
             DWORD da_scrivere = dati.size() < blocco_massimo ? static_cast<DWORD>(dati.size()) : blocco_massimo;
             DWORD scritti = 0;
@@ -313,7 +325,7 @@ public:
         if (!f.valido()) {
             DWORD codice = GetLastError();
             if (codice == ERROR_FILE_NOT_FOUND) return;
-            throw errore_file("creare", percorso, motivo_di_sistema(codice));
+            throw errore_file("creare", percorso, motivo_per_il_file(nome, codice));
         }
     }
 
@@ -438,10 +450,10 @@ private:
                 if (!DeleteFileW(posto.c_str())) {
                     DWORD codice = GetLastError();
                     if (codice != ERROR_FILE_NOT_FOUND && codice != ERROR_PATH_NOT_FOUND)
-                        throw errore_file("cancellare", t.percorso, motivo_di_sistema(codice));
+                        throw errore_file("cancellare", t.percorso, motivo_per_il_file(posto, codice));
                 }
                 if (!MoveFileExW(t.nome.c_str(), posto.c_str(), MOVEFILE_REPLACE_EXISTING))
-                    throw errore_file("creare", t.percorso, motivo_ultimo_errore());
+                    throw errore_file("creare", t.percorso, motivo_per_il_file(posto, GetLastError()));
                 t.nome.clear();
             }
         }

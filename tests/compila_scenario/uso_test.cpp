@@ -116,6 +116,8 @@ TEST_F(chiamata, aiuto) {
     EXPECT_EQ(esito.stato, 0);
     for (const char* opzione : {"LINEA", "TRENO", "--cartella", "--nome", "--treno", "--senza-profilo", "--json"})
         EXPECT_NE(esito.uscita.find(opzione), std::string::npos) << opzione;
+    // An author who has only the help finds the reference.
+    EXPECT_NE(esito.uscita.find("docs/documenti.md"), std::string::npos);
 }
 
 TEST_F(chiamata, errori_di_uso) {
@@ -162,9 +164,11 @@ TEST_F(chiamata, documenti_inutilizzabili) {
 }
 
 TEST_F(chiamata, documento_non_leggibile) {
-    if (::geteuid() == 0 && system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "setpriv mancante";
     // The tool copied into a folder that an unprivileged user can reach.
     cartella_temporanea programma;
+    SALTA_SENZA_UTENTE_NORMALE(programma.percorso());
+    SALTA_SENZA_UTENTE_NORMALE(lavoro.percorso());
+    SALTA_SENZA_UTENTE_NORMALE(autore.percorso());
     fs::path copia = prova::copia_programma(programma.percorso(), COMPILA_SCENARIO_EXE);
     fs::permissions(linea, fs::perms::none);
     fs::permissions(uscita.percorso(), fs::perms::all);

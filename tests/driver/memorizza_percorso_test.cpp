@@ -36,6 +36,8 @@ TEST_F(memorizza_percorso_in_memoria, pulisce_la_tabella_e_azzera_il_codice) {
     s.tabella_stazioni[40].nome_voce = "residuo";
     s.tabella_stazioni[0].fine_m = 12;
     memorizza_percorso(s, 0);
+    // The documents compile cleanly: the code left from the earlier build is gone.
+    EXPECT_EQ(s.codice_errore, 0);
     auto tabella = decodifica_tabella(file.file.at("/scenari/Verzana_Lopri_670.sim"));
     EXPECT_EQ(tabella[40], voce_stazione{});
     EXPECT_EQ(tabella[0], voce_stazione{});

@@ -91,6 +91,7 @@ TEST_F(build_in_cartella_nuova, una_directory_al_posto_di_un_file_ferma_la_build
 }
 
 TEST_F(build_in_cartella_nuova, una_cartella_non_scrivibile_ferma_la_build) {
+    SALTA_SENZA_UTENTE_NORMALE(cartella.percorso());
     fs::permissions(cartella.percorso(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     auto esito = esegui(prova::come_utente_normale() + prova::tra_apici(programma.string()), altrove.percorso());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -110,6 +111,7 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostitui
     } else {
         // Root ignores permissions: the run is made as an unprivileged user
         // who owns the folder and every file in it.
+        SALTA_SENZA_UTENTE_NORMALE(cartella.percorso());
         fs::permissions(cartella / caso.nome, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
         a_utente_normale(cartella.percorso());
@@ -162,12 +164,20 @@ INSTANTIATE_TEST_SUITE_P(
         // document that stays, and of the last binary file.
         caso_ostacolo{ostacolo::directory, linea_txt, "Is a directory"},
         caso_ostacolo{ostacolo::directory, scheda_txt, "Is a directory"},
-        caso_ostacolo{ostacolo::directory, celle_dat, "Is a directory"}));
+        caso_ostacolo{ostacolo::directory, celle_dat, "Is a directory"}),
+    [](const ::testing::TestParamInfo<caso_ostacolo>& info) {
+        // "sola_lettura_Verzana_Lopri_670_dat": the obstacle and the file it stands for.
+        std::string nome = std::string(info.param.tipo == ostacolo::directory ? "directory_" : "sola_lettura_") +
+                           info.param.nome;
+        std::replace_if(nome.begin(), nome.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return nome;
+    });
 
 
 // ---- a read-only folder that holds an earlier scenario ----
 
 TEST_F(cartella_ostile, una_cartella_in_sola_lettura_lascia_intatta_la_build_precedente) {
+    SALTA_SENZA_UTENTE_NORMALE(cartella.percorso());
     ASSERT_EQ(esegui_programma().stato, 0);
     const auto prima = contenuti(cartella.percorso());
     ASSERT_EQ(prova::nomi_in(cartella.percorso()), file_di_una_build);

@@ -117,7 +117,7 @@ TEST_F(banco_linea, documento_illeggibile_e_un_guasto) {
     } muti;
     s.file = &muti;
     muti.file[percorso()] = documento({});
-    EXPECT_THROW(compila_linea(s), std::exception);
+    EXPECT_THROW(compila_linea(s), piattaforma::errore_file);
     EXPECT_EQ(s.codice_errore, 0);
 }
 

@@ -1,5 +1,6 @@
 // Gradients into the cells, curves into the track plan, and the main
 // section's dispatch and comment skipping. Expected values by hand.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -107,7 +108,13 @@ INSTANTIATE_TEST_SUITE_P(linea, classi,
                                            caso_classe{"curvad5", 0.002}, caso_classe{"curvad6", 0.003},
                                            caso_classe{"curvas1", -0.0001}, caso_classe{"CURVAS6", -0.003},
                                            caso_classe{"curvadestra1", -0.0001},  // the "s" of "destra"
-                                           caso_classe{"curva61", 0.0001}, caso_classe{"curva 5 e 2", 0.0002}));
+                                           caso_classe{"curva61", 0.0001}, caso_classe{"curva 5 e 2", 0.0002}),
+                         [](const ::testing::TestParamInfo<caso_classe>& info) {
+                             // The keyword as written, blanks as underscores.
+                             std::string nome = info.param.chiave;
+                             std::replace(nome.begin(), nome.end(), ' ', '_');
+                             return nome;
+                         });
 
 TEST_F(profilo, curva_sovrapposta_gira_solo_dal_cursore) {
     // The second curve starts at 15, behind the cursor (21): no straight

@@ -105,7 +105,10 @@ TEST_P(commenti_generale, dieci_commenti_di_fila_al_massimo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(linea, commenti_generale,
-                         ::testing::Values(caso_commenti{0, false}, caso_commenti{9, false}, caso_commenti{10, true}));
+                         ::testing::Values(caso_commenti{0, false}, caso_commenti{9, false}, caso_commenti{10, true}),
+                         [](const ::testing::TestParamInfo<caso_commenti>& info) {
+                             return std::to_string(info.param.prima) + "_commenti_prima";
+                         });
 
 TEST_F(sezione_generale, intestazione_dopo_dieci_commenti_non_chiude_se_comincia_con_trattino) {
     // The eleventh comment "- [x]" holds both brackets but begins with "-":

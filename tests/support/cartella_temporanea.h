@@ -2,6 +2,7 @@
 // running a built program with its output captured.
 #pragma once
 
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,5 +110,29 @@ inline fs::path copia_programma(const fs::path& cartella, const std::string& ese
 inline std::string come_utente_normale() {
     return ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
 }
+
+/// Why a test that runs a program as the unprivileged user cannot run here,
+/// or "" when it can: as root, setpriv must exist, user 65534 must exist, and
+/// that user must be able to reach `cartella` (every folder on its way).
+inline std::string manca_utente_normale(const fs::path& cartella) {
+    if (::geteuid() != 0) return "";
+    if (std::system("command -v setpriv >/dev/null 2>&1") != 0) return "setpriv mancante";
+    if (::getpwuid(65534) == nullptr) return "l'utente 65534 non esiste su questa macchina";
+    const std::string prova_accesso = come_utente_normale() + "sh -c 'cd \"$1\"' _ '" + cartella.string() + "' 2>/dev/null";
+    if (std::system(prova_accesso.c_str()) != 0)
+        return "l'utente 65534 non raggiunge la cartella " + cartella.string();
+    return "";
+}
+
+}  // namespace prova
+
+/// Skips the test, saying why, when the unprivileged user cannot be used on `cartella`.
+#define SALTA_SENZA_UTENTE_NORMALE(cartella)                                            \
+    do {                                                                                \
+        if (const std::string motivo = ::prova::manca_utente_normale(cartella); !motivo.empty()) \
+            GTEST_SKIP() << motivo;                                                     \
+    } while (false)
+
+namespace prova {
 
 }  // namespace prova

@@ -6,7 +6,9 @@
 # LINUX_BUILD holds bin/genera_scenario, WIN64_BUILD (and WIN32_BUILD) the
 # cross-compiled bin/genera_scenario.exe; WIN64_BUILD also holds the test
 # programs in prove/. Installs what it needs, then checks:
-#  - each .exe is a desktop (GUI) program that needs no DLL beyond the system's;
+#  - each .exe is a desktop (GUI) program that needs no DLL beyond the system's,
+#    and carries its manifest (run as invoker, DPI aware), its version
+#    information and its icon;
 #  - a run of the 64-bit program in a fresh folder shows the window Form1 with
 #    its label "Attendere" while the build runs (kept as attendere.png),
 #    ends with status 0 and leaves exactly the files of a Linux run, byte
@@ -16,8 +18,11 @@
 #    the text " Errore n. 1250" (kept as errore_1250.png); once a key closes
 #    it, the process ends at once with status 1 and no further step;
 #  - a failure outside the compiler (a folder in the way of the first
-#    document, a read-only file) is reported in a box that names the file and
-#    the reason (kept as guasto_*.png), and nothing of the user's is lost;
+#    document, a read-only file) is reported in a box with the error icon
+#    that names the file and the reason, "e' una cartella" for the folder
+#    (kept as guasto_*.png), and nothing of the user's is lost;
+#  - a build error is reported in a box with the error icon and the line
+#    "errore N: meaning (posizione P m)" (kept as errore_build.png);
 #  - at 120 DPI the window and its label have the sizes their twips give.
 # Everything it makes stays in WIN64_BUILD/prova_wine/.
 #
@@ -27,7 +32,12 @@
 # its folder: the first bytes of the first document, which the program
 # writes only after it has shown and painted its window. The test then reads
 # the window, takes the screenshot and lets the program go on (SIGCONT). The
-# program itself behaves as in any other run.
+# program itself behaves as in any other run. Each wine process gets the
+# library of its own class (wine starts a 32-bit loader even for a 64-bit
+# program): LD_PRELOAD names it through $PLATFORM, x86_64 or i686.
+#
+# Closing a box: the Enter key is posted to the box's own window (premi_invio),
+# not typed into whatever window has the keyboard focus.
 set -euo pipefail
 
 radice="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -63,6 +73,32 @@ controlla_eseguibile() {
         "solo DLL di sistema, $(stat -c %s "$exe") byte"
 }
 
+# The resources of the program, read back from the .exe: the manifest (run as
+# invoker, DPI aware), the version information and the icon.
+controlla_risorse() {
+    local exe=$1 windres=$2 risorse
+    risorse="$("$windres" -i "$exe" -O rc 2>&1)" || fallisci "$windres non legge le risorse di $exe: $risorse"
+    # The manifest comes back as C strings, its quotes doubled.
+    local manifesto
+    manifesto="$(sed -n '/^1 24 \/\* RT_MANIFEST \*\/$/,/^END$/p' <<<"$risorse" | sed -n 's/^  "\(.*\)"$/\1/p' |
+        sed 's/""/"/g; s/\\n$//')"
+    [[ -n $manifesto ]] || fallisci "$exe non ha il manifesto"
+    grep -Eq '<requestedExecutionLevel level="asInvoker" uiAccess="false"/>' <<<"$manifesto" ||
+        fallisci "il manifesto di $exe non chiede asInvoker: $manifesto"
+    grep -Eq '<dpiAware[^>]*>true</dpiAware>' <<<"$manifesto" ||
+        fallisci "il manifesto di $exe non dichiara la consapevolezza dei DPI: $manifesto"
+    grep -q '^1 VERSIONINFO$' <<<"$risorse" || fallisci "$exe non ha le informazioni di versione"
+    local valore
+    for valore in '"OriginalFilename", "genera_scenario.exe"' '"InternalName", "genera_scenario"' \
+        '"FileVersion", "1.0.0.0"' '"FileDescription", "Genera lo scenario del treno 670 Roma Termini - Terni"'; do
+        grep -qF "VALUE $valore" <<<"$risorse" || fallisci "le informazioni di versione di $exe non hanno $valore"
+    done
+    grep -q '^ FILETYPE 0x1$' <<<"$risorse" || fallisci "le informazioni di versione di $exe non dicono programma"
+    grep -q '^1 14 /\* RT_GROUP_ICON \*/$' <<<"$risorse" || fallisci "$exe non ha la sua icona"
+    verificato "$(basename "$(dirname "$(dirname "$exe")")")/bin/$(basename "$exe"): manifesto (asInvoker," \
+        "DPI), informazioni di versione, icona"
+}
+
 fuori_da_x() {
     [[ $# -ge 2 && $# -le 3 ]] || fallisci "uso: $0 LINUX_BUILD WIN64_BUILD [WIN32_BUILD]"
     local linux win64 win32=""
@@ -70,8 +106,8 @@ fuori_da_x() {
     win64="$(cd "$2" && pwd)"
     [[ $# -eq 3 ]] && win32="$(cd "$3" && pwd)"
 
-    local inizio=$SECONDS pacchetti=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth xdotool
-        imagemagick fonts-wine fonts-liberation)
+    local inizio=$SECONDS pacchetti=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 g++-multilib wine wine64 xvfb xauth
+        xdotool imagemagick fonts-wine fonts-liberation)
     if [[ -n $win32 ]]; then
         # The 32-bit program runs in wine's 32-bit half, a package of the i386 architecture.
         dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
@@ -81,13 +117,25 @@ fuori_da_x() {
     passo "installazione: $((SECONDS - inizio)) s"
 
     controlla_eseguibile "$win64/bin/genera_scenario.exe" x86_64-w64-mingw32-objdump
-    [[ -n $win32 ]] && controlla_eseguibile "$win32/bin/genera_scenario.exe" i686-w64-mingw32-objdump
+    controlla_risorse "$win64/bin/genera_scenario.exe" x86_64-w64-mingw32-windres
+    if [[ -n $win32 ]]; then
+        controlla_eseguibile "$win32/bin/genera_scenario.exe" i686-w64-mingw32-objdump
+        controlla_risorse "$win32/bin/genera_scenario.exe" i686-w64-mingw32-windres
+    fi
     [[ -x $linux/bin/genera_scenario ]] || fallisci "$linux/bin/genera_scenario non esiste"
 
     local lavoro="$win64/prova_wine"
     mkdir -p "$lavoro"
-    g++ -std=c++20 -O2 -Wall -Wextra -Werror -shared -fPIC -o "$lavoro/ferma_scrittura.so" \
-        "$radice/tests/windows/ferma_scrittura/ferma_scrittura.cpp" -ldl
+    # One library per class of process, in the folder that $PLATFORM names.
+    local piattaforma opzione
+    for piattaforma in x86_64 i686; do
+        opzione=-m64
+        [[ $piattaforma == i686 ]] && opzione=-m32
+        mkdir -p "$lavoro/precarica/$piattaforma"
+        g++ "$opzione" -std=c++20 -O2 -Wall -Wextra -Werror -shared -fPIC \
+            -o "$lavoro/precarica/$piattaforma/ferma_scrittura.so" \
+            "$radice/tests/windows/ferma_scrittura/ferma_scrittura.cpp" -ldl
+    done
 
     inizio=$SECONDS
     xvfb-run -a -s "-screen 0 800x600x24" "$questo" --dentro-x "$linux" "$win64" "$verifiche" "$win32" </dev/null
@@ -161,10 +209,51 @@ scuri() {
     /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -threshold 50% -format '%[fx:1-mean]' info:
 }
 
-# Presses Enter in the X window $1: the box's default button.
+# Presses Enter in the box titled $1, posted to the box's own window: its
+# default button.
 premi_invio() {
-    timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
-    xdotool key Return
+    wine "$win64/prove/premi_invio.exe" "$1" </dev/null || fallisci "nessun box \"$1\" da chiudere"
+}
+
+# The place of the wine desktop on the X screen, into desktop_x, desktop_y:
+# the coordinates wine gives are relative to it.
+origine_desktop() {
+    local geometria
+    desktop_x=0 desktop_y=0
+    geometria="$(xdotool search --name '^Default - Wine desktop$' getwindowgeometry --shell 2>/dev/null | head -3 || true)"
+    [[ $geometria =~ X=([0-9]+) ]] && desktop_x=${BASH_REMATCH[1]}
+    [[ $geometria =~ Y=([0-9]+) ]] && desktop_y=${BASH_REMATCH[1]}
+    return 0
+}
+
+# The box that leggi_finestra described in $1 shows the error icon: an icon
+# control that holds an icon, and in the screenshot $2, where that control
+# stands, the red of the error sign (the question, warning and information
+# signs are blue or yellow).
+controlla_icona_di_errore() {
+    local righe=$1 immagine=$2 riga_box riga_icona
+    riga_icona="$(grep -E '^figlio classe=Static .* icona=1 ' "$righe" || true)"
+    [[ -n $riga_icona && $(grep -c . <<<"$riga_icona") -eq 1 ]] || fallisci "il box non mostra una sola icona: $righe"
+    riga_box="$(grep '^finestra ' "$righe")"
+    [[ $riga_box =~ \ x=(-?[0-9]+)\ y=(-?[0-9]+)\  ]] || fallisci "il box non ha posizione: $righe"
+    local box_x=${BASH_REMATCH[1]} box_y=${BASH_REMATCH[2]}
+    [[ $riga_icona =~ \ x=([0-9]+)\ y=([0-9]+)\ l=([0-9]+)\ a=([0-9]+)\  ]] || fallisci "icona senza posizione: $righe"
+    local x=${BASH_REMATCH[1]} y=${BASH_REMATCH[2]} l=${BASH_REMATCH[3]} a=${BASH_REMATCH[4]}
+    [[ $l -ge 16 && $a -ge 16 ]] || fallisci "l'icona del box è di $l x $a pixel: $righe"
+    origine_desktop
+    # A box that has not painted its icon yet is looked at again, for at
+    # most 5 s.
+    local rosso i
+    for ((i = 0; i < 10; i++)); do
+        rosso="$(/usr/bin/convert "$immagine" -crop "${l}x${a}+$((desktop_x + box_x + x))+$((desktop_y + box_y + y))" \
+            +repage -fx '(r > 0.55 && g < 0.35 && b < 0.35) ? 1 : 0' -format '%[fx:mean]' info:)"
+        awk -v r="$rosso" 'BEGIN { exit !(r > 0.2) }' && break
+        sleep 0.5
+        /usr/bin/import -window root "$immagine"
+    done
+    awk -v r="$rosso" 'BEGIN { exit !(r > 0.2) }' ||
+        fallisci "l'icona del box non è quella di errore (rosso $rosso): $immagine"
+    icona_rossa=$rosso
 }
 
 # The reference: the Linux program in a fresh folder.
@@ -181,8 +270,11 @@ corsa_windows() {
     local corsa="$lavoro/corsa" fermato="$lavoro/fermato.pid"
     cartella_nuova "$corsa" "$win64/bin/genera_scenario.exe"
     rm -f "$fermato"
-    FERMA_SCRITTURA_IN="$corsa" FERMA_SCRITTURA_PID="$fermato" LD_PRELOAD="$lavoro/ferma_scrittura.so" \
-        wine "$corsa/genera_scenario.exe" </dev/null &
+    # $PLATFORM is for the dynamic linker to expand, in each process.
+    # shellcheck disable=SC2016
+    FERMA_SCRITTURA_IN="$corsa" FERMA_SCRITTURA_PID="$fermato" \
+        LD_PRELOAD="$lavoro/precarica/"'$PLATFORM'"/ferma_scrittura.so" \
+        wine "$corsa/genera_scenario.exe" </dev/null 2>"$lavoro/corsa.err" &
     local programma=$! i
     for ((i = 0; i < 600; i++)); do
         [[ -s $fermato ]] && break
@@ -214,10 +306,7 @@ corsa_windows() {
     verificato "Label1 \"Attendere\" a 64, 64 pixel, 177 x 53"
 
     # The screenshot shows the label's text painted on the window's background.
-    local desktop_x=0 desktop_y=0 geometria
-    geometria="$(xdotool search --name '^Default - Wine desktop$' getwindowgeometry --shell 2>/dev/null | head -3 || true)"
-    [[ $geometria =~ X=([0-9]+) ]] && desktop_x=${BASH_REMATCH[1]}
-    [[ $geometria =~ Y=([0-9]+) ]] && desktop_y=${BASH_REMATCH[1]}
+    origine_desktop
     local ox=$((desktop_x + interno_x)) oy=$((desktop_y + interno_y))
     local testo sfondo
     testo="$(scuri "$lavoro/attendere.png" "177x53+$((ox + 64))+$((oy + 64))")"
@@ -232,6 +321,11 @@ corsa_windows() {
     wait "$programma" || stato=$?
     [[ $stato -eq 0 ]] || fallisci "il programma Windows finisce con $stato"
     verificato "il programma Windows finisce con 0"
+    # Each process loaded the library of its class: the dynamic linker had
+    # nothing to complain of.
+    ! grep -E 'ld\.so|wrong ELF class|cannot be preloaded' "$lavoro/corsa.err" ||
+        fallisci "il linker dinamico si lamenta della libreria precaricata: $lavoro/corsa.err"
+    verificato "nessun processo di wine riceve una libreria precaricata di un'altra classe"
 
     stessi_file_della_corsa_linux "$corsa"
 }
@@ -283,7 +377,7 @@ errore_1250() {
     ! grep -q ' icona=1 ' "$righe" || fallisci "il box mostra un'icona: $righe"
     verificato "box \"errore_1250\": \" Errore n. 1250\", un solo bottone OK, nessuna icona ($lavoro/errore_1250.png)"
 
-    premi_invio "$box"
+    premi_invio errore_1250
     aspetta_fine "$programma" 30 || fallisci "il programma non finisce dopo la chiusura del box"
     local stato=0
     wait "$programma" || stato=$?
@@ -313,7 +407,7 @@ a_120_dpi() {
     grep -qx 'figlio classe=Static id=1 visibile=1 x=80 y=80 l=221 a=66 icona=0 testo=Attendere' \
         "$lavoro/form1_120_dpi.txt" || fallisci "Label1 a 120 DPI non è come attesa: $lavoro/form1_120_dpi.txt"
     verificato "a 120 DPI Form1 ha 350 x 224 pixel, Label1 80, 80, 221 x 66 ($lavoro/attendere_120_dpi.png)"
-    premi_invio "$box"
+    premi_invio errore_1250
     aspetta_fine "$programma" 30 || fallisci "il programma non finisce dopo la chiusura del box"
     wait "$programma" || true
     imposta_dpi 96
@@ -329,20 +423,22 @@ cartella_non_ascii() {
     stessi_file_della_corsa_linux "$corsa"
 }
 
-# A failure outside the compiler is shown in a box that names the file and
-# the system's reason; once the box is closed the process ends with status 1
-# and what stood in the way is left as it was. The cases:
-#   cartella      a folder in the way of the first document: nothing written
+# A failure outside the compiler is shown in a box with the error icon that
+# names the file and the reason; once the box is closed the process ends
+# with status 1 and what stood in the way is left as it was. The cases:
+#   cartella      a folder in the way of the first document: nothing written,
+#                 and the box says that a folder is in the way
 #   sola_lettura  a read-only notes file of the user's: the two descriptions,
 #                 written before it, are there; the notes keep their bytes
 guasto() {
-    local caso=$1 cartella="$lavoro/guasto_$1" nome verbo dopo
+    local caso=$1 cartella="$lavoro/guasto_$1" nome verbo motivo dopo
     cartella_nuova "$cartella" "$win64/bin/genera_scenario.exe"
     case $caso in
         cartella)
             nome=Verzana_Lopri_linea.txt
             mkdir "$cartella/$nome"
             verbo=creare
+            motivo="e' una cartella"
             dopo="$nome "
             ;;
         sola_lettura)
@@ -352,6 +448,7 @@ guasto() {
             # Windows refuses to open a read-only file for writing; wine run
             # by root opens it and refuses only to delete it.
             verbo='(creare|cancellare)'
+            motivo='.+'
             dopo="Verzana_Lopri_670-.txt $nome Verzana_Lopri_linea.txt "
             ;;
     esac
@@ -365,13 +462,14 @@ guasto() {
     local nome_windows messaggio
     nome_windows="$(winepath -w "$cartella/$nome" 2>/dev/null)"
     messaggio="$(sed -n 's/^figlio classe=Static .* icona=0 testo=\(genera_scenario: .*\)/\1/p' "$lavoro/guasto_$caso.txt")"
-    [[ $messaggio =~ ^genera_scenario:\ impossibile\ $verbo\ \'(.*)\':\ (.+)$ &&
+    [[ $messaggio =~ ^genera_scenario:\ impossibile\ $verbo\ \'(.*)\':\ ($motivo)$ &&
         ${BASH_REMATCH[-2]} == "$nome_windows" ]] ||
         fallisci "il box non nomina $nome_windows e il motivo: $lavoro/guasto_$caso.txt"
     grep -Eq '^figlio classe=Button id=1 visibile=1 .* testo=OK$' "$lavoro/guasto_$caso.txt" ||
         fallisci "il box non ha il bottone OK: $lavoro/guasto_$caso.txt"
-    verificato "guasto in un box ($caso): $messaggio"
-    premi_invio "$box"
+    controlla_icona_di_errore "$lavoro/guasto_$caso.txt" "$lavoro/guasto_$caso.png"
+    verificato "guasto in un box con l'icona di errore (rosso $icona_rossa) ($caso): $messaggio"
+    premi_invio genera_scenario
     aspetta_fine "$programma" 30 || fallisci "il programma non finisce dopo la chiusura del box"
     local stato=0
     wait "$programma" || stato=$?
@@ -382,6 +480,41 @@ guasto() {
         [[ $(cat "$cartella/$nome") == 'note di chi usa il programma' ]] || fallisci "le note dell'utente sono cambiate"
     fi
     verificato "dopo il guasto ($caso) il processo finisce con 1, nessun file binario, $nome com'era"
+}
+
+# A build error of the whole run, in the box of the program that makes it
+# (errore_build: the run with the station at 4500 m moved to 4520 m, off the
+# 50 m grid): the error icon, the line of error 8 with its position, one OK
+# button; closed, the process ends with 1, and the binary files are written
+# from what was compiled, as after any build error.
+errore_build() {
+    local cartella="$lavoro/errore_build" righe="$lavoro/errore_build.txt"
+    cartella_nuova "$cartella" "$win64/prove/errore_build.exe"
+    wine "$cartella/errore_build.exe" </dev/null &
+    local programma=$! box
+    box="$(timeout 60 xdotool search --sync --name '^errore_build$' | head -1 || true)"
+    [[ -n $box ]] || fallisci "nessun box \"errore_build\" entro 60 s"
+    sleep 0.5
+    /usr/bin/import -window root "$lavoro/errore_build.png"
+    leggi_finestra errore_build "$righe"
+    [[ $(grep -c '^finestra ' "$righe") -eq 1 ]] || fallisci "non un solo box: $righe"
+    grep -qx 'figlio classe=Static .* icona=0 testo=genera_scenario: errore 8: posizione della stazione non multipla di 50 (posizione 4520 m)' \
+        "$righe" || fallisci "il box non riporta l'errore 8 a 4520 m: $righe"
+    [[ $(grep -Ec '^figlio classe=Button ' "$righe") -eq 1 ]] &&
+        grep -Eq '^figlio classe=Button id=1 visibile=1 .* testo=OK$' "$righe" ||
+        fallisci "il box non ha il solo bottone OK: $righe"
+    controlla_icona_di_errore "$righe" "$lavoro/errore_build.png"
+    verificato "errore di build in un box con l'icona di errore (rosso $icona_rossa): errore 8 a 4520 m"
+    premi_invio errore_build
+    aspetta_fine "$programma" 30 || fallisci "il programma non finisce dopo la chiusura del box"
+    local stato=0
+    wait "$programma" || stato=$?
+    [[ $stato -eq 1 ]] || fallisci "dopo l'errore di build il programma finisce con $stato invece di 1"
+    local f
+    for f in Verzana_Lopri_linea.dat Verzana_Lopri_670.sim Verzana_Lopri_670.dat; do
+        [[ -s $cartella/$f ]] || fallisci "dopo l'errore di build manca $f"
+    done
+    verificato "dopo l'errore di build il processo finisce con 1, i file binari sono scritti"
 }
 
 dentro_x() {
@@ -406,6 +539,7 @@ dentro_x() {
     errore_1250
     guasto cartella
     guasto sola_lettura
+    errore_build
     a_120_dpi
     passo "tutto come atteso: $verifiche verifiche; screenshot in $lavoro"
 }

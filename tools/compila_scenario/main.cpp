@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
         "2 errore di uso, documento illeggibile o file di uscita non scrivibile.",
         "compila_scenario"};
     app.set_help_flag("-h,--help", "mostra questo aiuto ed esce");
+    app.footer(
+        "Ogni sezione, parola chiave e campo dei due documenti, le regole di posa nelle celle, ogni codice di "
+        "errore con il suo rimedio e un esempio completo: docs/documenti.md (in inglese).");
     app.failure_message(messaggio_di_uso);
     app.add_option("LINEA", o.linea, "la descrizione della linea (testo, righe CR LF)")->required();
     app.add_option("TRENO", o.treno, "la descrizione del treno e della corsa (testo, righe CR LF)")->required();

@@ -1,0 +1,284 @@
+// The authors' reference docs/documenti.md against the real compila_scenario:
+// every example is compiled as printed and must give the outcome stated next
+// to it; the build error codes it explains are exactly the program's.
+//
+// Outcome statements (one a line in an `esito` block):
+//   stato N                      exit status
+//   codice N | posizione N       codice_errore, posizione_errore
+//   documento linea|treno|nessuno, riga N|nessuna   where the error is reported
+//   celle N, stazioni N, segnali N, codici_posati N  the summary counts
+//   rapporto TEXT                the line the tool prints in words
+//   errori TEXT                  standard error holds TEXT (no JSON then)
+//   file_scritti N               binary files in the output folder
+//   cella N CAMPO V              a field of track cell N
+//   voce N CAMPO V               a field of table entry N (nome_voce: the rest;
+//                                byte_nome: the byte length of nome_voce)
+//   profilo R x|y <|>|= V        a coordinate of plan row R (= within 1e-6)
+//   opzioni ARGS                 extra options on the command line
+//   a_capo LF|CR                 the documents' lines end so (default CR LF)
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <sstream>
+
+#include "esempi.h"
+#include "output/formato.h"
+#include "records/codici_errore.h"
+#include "support/cartella_temporanea.h"
+
+namespace {
+
+using documentazione::esempio;
+namespace fs = std::filesystem;
+
+const fs::path riferimento = fs::path(SORGENTI_PROGETTO) / "docs" / "documenti.md";
+
+std::vector<esempio> esempi_del_riferimento() { return documentazione::esempi_di(prova::leggi_file(riferimento)); }
+
+// For the list of parameters, made before any test runs: an unreadable
+// reference gives no example here, and the tests of the reference as a
+// whole then fail with the reason.
+std::vector<esempio> esempi_se_leggibili() {
+    try {
+        return esempi_del_riferimento();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// ---- one example ----
+
+struct esecuzione {
+    prova::esito_processo processo;
+    nlohmann::json json;  // null when the tool printed none
+    fs::path uscita;
+};
+
+int64_t campo_cella(const cella& c, const std::string& campo) {
+    const std::map<std::string, int64_t> campi = {
+        {"tipo_cella", c.tipo_cella},         {"valore_1", c.valore_1},
+        {"valore_2", c.valore_2},             {"valore_3", c.valore_3},
+        {"valore_4", c.valore_4},             {"tempo_segnale", c.tempo_segnale},
+        {"preavviso", c.preavviso},           {"tipo_montagna", c.tipo_montagna},
+        {"codice_velocita", c.codice_velocita}, {"codice_pendenza", c.codice_pendenza},
+        {"codice_aderenza", c.codice_aderenza}};
+    auto it = campi.find(campo);
+    if (it == campi.end()) throw std::runtime_error("campo di cella sconosciuto: " + campo);
+    return it->second;
+}
+
+int64_t campo_voce(const voce_stazione& v, const std::string& campo) {
+    const std::map<std::string, int64_t> campi = {
+        {"tipo_voce", v.tipo_voce}, {"inizio_m", v.inizio_m},   {"fine_m", v.fine_m},
+        {"posizione_m", v.posizione_m}, {"opzione_a", v.opzione_a}, {"numero_a", v.numero_a},
+        {"numero_b", v.numero_b},   {"numero_c", v.numero_c},   {"numero_d", v.numero_d},
+        {"numero_e", v.numero_e},   {"opzione_b", v.opzione_b}, {"opzione_c", v.opzione_c},
+        {"opzione_d", v.opzione_d}, {"opzione_e", v.opzione_e}, {"tempo_s", v.tempo_s}};
+    auto it = campi.find(campo);
+    if (it == campi.end()) throw std::runtime_error("campo di voce sconosciuto: " + campo);
+    return it->second;
+}
+
+std::string resto(std::istringstream& in) {
+    std::string r;
+    std::getline(in, r);
+    if (!r.empty() && r[0] == ' ') r.erase(0, 1);
+    return r;
+}
+
+std::string con_fine_riga(const std::vector<std::string>& righe, const std::string& fine) {
+    std::string testo;
+    for (const std::string& r : righe) testo += r + fine;
+    return testo;
+}
+
+esecuzione esegui(const esempio& e, const prova::cartella_temporanea& cartella) {
+    std::string opzioni;
+    std::string fine_riga = "\r\n";
+    for (const std::string& r : e.esito) {
+        if (r.rfind("opzioni ", 0) == 0) opzioni += " " + r.substr(8);
+        if (r == "a_capo LF") fine_riga = "\n";
+        if (r == "a_capo CR") fine_riga = "\r";
+    }
+    prova::scrivi_file(cartella / "linea.txt", con_fine_riga(e.linea, fine_riga));
+    prova::scrivi_file(cartella / "treno.txt", con_fine_riga(e.treno, fine_riga));
+    fs::create_directory(cartella / "uscita");
+    esecuzione x;
+    x.uscita = cartella / "uscita";
+    x.processo = prova::esegui(prova::tra_apici(COMPILA_SCENARIO_EXE) + " linea.txt treno.txt -o uscita --json" + opzioni,
+                               cartella.percorso());
+    if (!x.processo.uscita.empty()) x.json = nlohmann::json::parse(x.processo.uscita);
+    return x;
+}
+
+// Checks one statement; the failure message names it.
+void verifica(const std::string& affermazione, const esecuzione& x) {
+    SCOPED_TRACE(affermazione);
+    std::istringstream in(affermazione);
+    std::string chiave;
+    in >> chiave;
+    auto json = [&](const char* campo) -> const nlohmann::json& {
+        if (x.json.is_null()) throw std::runtime_error("nessun JSON; errori: " + x.processo.errori);
+        return x.json.at(campo);
+    };
+    auto numero_o_null = [&](const char* campo) {
+        std::string atteso = resto(in);
+        const nlohmann::json& v = json(campo);
+        EXPECT_EQ(v.is_null() ? std::string("nessuna") : v.dump(), atteso == "nessuno" ? "nessuna" : atteso);
+    };
+    if (chiave == "stato") {
+        int atteso = 0;
+        in >> atteso;
+        EXPECT_EQ(x.processo.stato, atteso) << x.processo.errori;
+    } else if (chiave == "codice") {
+        int64_t atteso = 0;
+        in >> atteso;
+        EXPECT_EQ(json("codice_errore").get<int64_t>(), atteso);
+    } else if (chiave == "posizione") {
+        numero_o_null("posizione_errore");
+    } else if (chiave == "riga") {
+        numero_o_null("riga");
+    } else if (chiave == "documento") {
+        const std::string atteso = resto(in);
+        const nlohmann::json& v = json("documento");
+        EXPECT_EQ(v.is_null() ? std::string("nessuno") : fs::path(v.get<std::string>()).stem().string(), atteso);
+    } else if (chiave == "celle" || chiave == "stazioni" || chiave == "segnali" || chiave == "codici_posati") {
+        int64_t atteso = 0;
+        in >> atteso;
+        EXPECT_EQ(json(chiave.c_str()).get<int64_t>(), atteso);
+    } else if (chiave == "rapporto") {
+        EXPECT_EQ(json("rapporto").get<std::string>(), resto(in));
+    } else if (chiave == "errori") {
+        const std::string atteso = resto(in);
+        EXPECT_NE(x.processo.errori.find(atteso), std::string::npos) << x.processo.errori;
+    } else if (chiave == "file_scritti") {
+        size_t atteso = 0;
+        in >> atteso;
+        EXPECT_EQ(prova::nomi_in(x.uscita).size(), atteso);
+    } else if (chiave == "cella") {
+        int64_t n = 0, atteso = 0;
+        std::string campo;
+        in >> n >> campo >> atteso;
+        const auto celle = decodifica_celle(prova::leggi_file(x.uscita / "Verzana_Lopri_670.dat"));
+        ASSERT_LT(n, static_cast<int64_t>(celle.size()));
+        EXPECT_EQ(campo_cella(celle[static_cast<size_t>(n)], campo), atteso);
+    } else if (chiave == "voce") {
+        int64_t n = 0;
+        std::string campo;
+        in >> n >> campo;
+        const auto tabella = decodifica_tabella(prova::leggi_file(x.uscita / "Verzana_Lopri_670.sim"));
+        ASSERT_LT(n, voci_tabella);
+        const voce_stazione& v = tabella[static_cast<size_t>(n)];
+        if (campo == "nome_voce") {
+            EXPECT_EQ(v.nome_voce, resto(in));
+        } else if (campo == "byte_nome") {
+            size_t atteso = 0;
+            in >> atteso;
+            EXPECT_EQ(v.nome_voce.size(), atteso);
+        } else {
+            int64_t atteso = 0;
+            in >> atteso;
+            EXPECT_EQ(campo_voce(v, campo), atteso);
+        }
+    } else if (chiave == "profilo") {
+        int64_t r = 0;
+        std::string asse, confronto;
+        double atteso = 0;
+        in >> r >> asse >> confronto >> atteso;
+        const auto profilo = decodifica_profilo(prova::leggi_file(x.uscita / "Verzana_Lopri_linea.dat"));
+        ASSERT_LT(r, static_cast<int64_t>(profilo.size()));
+        const valore_profilo& v = profilo[static_cast<size_t>(r)][asse == "x" ? 0 : 1];
+        ASSERT_NE(v.tag, valore_profilo::vuoto);
+        if (confronto == "<") EXPECT_LT(v.numero, atteso);
+        else if (confronto == ">") EXPECT_GT(v.numero, atteso);
+        else EXPECT_NEAR(v.numero, atteso, 1e-6);
+    } else if (chiave != "opzioni" && chiave != "a_capo") {
+        FAIL() << "affermazione sconosciuta";
+    }
+}
+
+class esempio_del_riferimento : public testing::TestWithParam<esempio> {};
+
+TEST_P(esempio_del_riferimento, da_l_esito_dichiarato) {
+    const esempio& e = GetParam();
+    SCOPED_TRACE("docs/documenti.md:" + std::to_string(e.riga_md));
+    ASSERT_FALSE(e.linea.empty()) << "nessun documento della linea";
+    ASSERT_FALSE(e.treno.empty()) << "nessun documento del treno";
+    prova::cartella_temporanea cartella;
+    const esecuzione x = esegui(e, cartella);
+    bool stato_dichiarato = false;
+    for (const std::string& affermazione : e.esito) {
+        if (affermazione.empty()) continue;
+        stato_dichiarato |= affermazione.rfind("stato ", 0) == 0;
+        verifica(affermazione, x);
+    }
+    EXPECT_TRUE(stato_dichiarato) << "ogni esito dichiara lo stato di uscita";
+}
+
+INSTANTIATE_TEST_SUITE_P(documenti_md, esempio_del_riferimento, testing::ValuesIn(esempi_se_leggibili()),
+                         [](const testing::TestParamInfo<esempio>& info) { return info.param.nome; });
+
+// ---- the reference as a whole ----
+
+TEST(riferimento, ha_esempi_con_nomi_distinti_e_leggibili) {
+    const auto esempi = esempi_del_riferimento();
+    ASSERT_GT(esempi.size(), 0u);
+    std::set<std::string> nomi;
+    for (const esempio& e : esempi) {
+        EXPECT_TRUE(nomi.insert(e.nome).second) << "nome ripetuto: " << e.nome;
+        EXPECT_EQ(e.nome.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"), std::string::npos) << e.nome;
+    }
+}
+
+TEST(riferimento, ogni_documento_di_esempio_ha_il_suo_esito) {
+    std::set<std::string> con_esito;
+    const auto blocchi = documentazione::blocchi_di(prova::leggi_file(riferimento));
+    for (const auto& b : blocchi)
+        if (b.tipo == "esito") con_esito.insert(b.nome);
+    for (const auto& b : blocchi) {
+        if (b.nome == "base" || b.tipo == "esito") continue;
+        EXPECT_TRUE(b.tipo == "linea" || b.tipo == "treno" || b.tipo == "linea-righe" || b.tipo == "treno-righe")
+            << "docs/documenti.md:" << b.riga_md << ": tipo di blocco sconosciuto " << b.tipo;
+        EXPECT_TRUE(con_esito.count(b.nome)) << "docs/documenti.md:" << b.riga_md << ": " << b.nome << " senza esito";
+    }
+}
+
+// The reference explains each code under a heading "### errore N: meaning",
+// the meaning exactly as the program prints it.
+TEST(riferimento, spiega_esattamente_i_codici_di_errore_del_programma) {
+    std::map<int32_t, std::string> nel_riferimento;
+    std::istringstream in(prova::leggi_file(riferimento));
+    const std::string intestazione = "### errore ";
+    for (std::string riga; std::getline(in, riga);) {
+        if (riga.rfind(intestazione, 0) != 0) continue;
+        const size_t due_punti = riga.find(": ", intestazione.size());
+        ASSERT_NE(due_punti, std::string::npos) << riga;
+        const int32_t n = std::stoi(riga.substr(intestazione.size(), due_punti - intestazione.size()));
+        EXPECT_TRUE(nel_riferimento.emplace(n, riga.substr(due_punti + 2)).second) << "codice ripetuto: " << n;
+    }
+    std::map<int32_t, std::string> nel_programma;
+    for (int32_t n = 1; n <= 100000; ++n)
+        if (std::string(significato_errore(n)) != significato_errore(-1)) nel_programma[n] = significato_errore(n);
+    EXPECT_EQ(nel_riferimento, nel_programma);
+}
+
+}  // namespace
+
+namespace {
+
+// The worked example: it must stay a clean compile, and the summary printed
+// in its transcript must be the one its outcome states (and the run checks).
+TEST(riferimento, il_percorso_completo_compila_e_il_suo_riassunto_e_quello_stampato) {
+    const auto esempi = esempi_del_riferimento();
+    auto it = std::find_if(esempi.begin(), esempi.end(), [](const esempio& e) { return e.nome == "percorso_completo"; });
+    ASSERT_NE(it, esempi.end());
+    EXPECT_NE(std::find(it->esito.begin(), it->esito.end(), "stato 0"), it->esito.end());
+    auto rapporto = std::find_if(it->esito.begin(), it->esito.end(),
+                                 [](const std::string& r) { return r.rfind("rapporto compilato senza errori: ", 0) == 0; });
+    ASSERT_NE(rapporto, it->esito.end());
+    const std::string stampato = "\n    " + rapporto->substr(std::string("rapporto ").size()) + "\n";
+    EXPECT_NE(prova::leggi_file(riferimento).find(stampato), std::string::npos) << stampato;
+}
+
+}  // namespace
