@@ -28,7 +28,8 @@ using riga_profilo = std::array<valore_profilo, 2>;
 
 class piano_profilo {
 public:
-    /// A stretch of points: rows up to `fine` (excluded) turned by k per metre.
+    /// A stretch of points: the rows from the end of the stretch before up to
+    /// `fine` (excluded), turned by k per metre.
     struct tratto {
         int64_t fine;
         double k;
@@ -36,7 +37,7 @@ public:
 
     /// A plan of `righe` rows, all empty (0: no plan).
     void crea(int64_t righe);
-    /// Number of rows, 0..lunghezza_estesa; 0 until created.
+    /// Number of rows (lunghezza_estesa + 1 once created); 0 until created.
     int64_t righe() const { return righe_; }
     bool vuoto() const { return righe_ == 0; }
 
