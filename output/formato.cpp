@@ -130,25 +130,22 @@ void metti_little_endian(char* p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-}  // namespace
-
-namespace {
-
 // One column of the line profile on its way to the file: a buffer, not
 // zero-filled (only the bytes written are touched), handed on at the
 // column's running position whenever the next store might not fit.
 class colonna_profilo {
 public:
     colonna_profilo(const std::function<void(uint64_t, std::string_view)>& emetti, uint64_t inizio)
-        : emetti_(emetti), dati_(new char[byte_colonna]), posizione_(inizio) {}
+        : emetti_(emetti), dati_(new char[capienza]), posizione_(inizio) {}
 
     // Room for n more bytes; the cursor for them.
     char* spazio(size_t n) {
-        if (byte_colonna - usati_ < n) svuota();
+        if (capienza - usati_ < n) svuota();
         return dati_.get() + usati_;
     }
     void avanza(size_t n) { usati_ += n; }
-    size_t libero() const { return byte_colonna - usati_; }
+    size_t libero() const { return capienza - usati_; }
+    uint64_t posizione() const { return posizione_ + usati_; }
     void svuota() {
         if (usati_ == 0) return;
         emetti_(posizione_, std::string_view(dati_.get(), usati_));
@@ -156,7 +153,7 @@ public:
         usati_ = 0;
     }
 
-    static constexpr size_t byte_colonna = byte_blocco_profilo / 2;
+    static constexpr size_t capienza = byte_blocco_profilo / 2;
 
 private:
     const std::function<void(uint64_t, std::string_view)>& emetti_;
@@ -198,7 +195,7 @@ void scrivi_profilo(const piano_profilo& piano, const std::function<void(uint64_
     // The points in batches, both columns at once: each is computed once,
     // and the rows are never held whole.
     constexpr size_t punti_per_lotto = 1024;
-    static_assert(punti_per_lotto * byte_doppio <= colonna_profilo::byte_colonna);
+    static_assert(punti_per_lotto * byte_doppio <= colonna_profilo::capienza);
     const std::unique_ptr<double[]> coordinate(new double[2 * punti_per_lotto]);
     double* const valori[2] = {coordinate.get(), coordinate.get() + punti_per_lotto};
     cammino_profilo cammino(piano);
@@ -223,6 +220,8 @@ void scrivi_profilo(const piano_profilo& piano, const std::function<void(uint64_
         }
         colonna.svuota();
     }
+    if (colonne[0].posizione() != byte_colonna || colonne[1].posizione() != 2 * byte_colonna)
+        throw std::logic_error("dimensione del profilo calcolata male");
 }
 
 std::string codifica_profilo(const piano_profilo& piano) {
