@@ -1,5 +1,5 @@
 # Two entry points on a fresh Debian machine:
-#   make run   installs what is missing, builds the two programs and runs the
+#   make run   installs what is missing, builds the programs and runs the
 #              builder: the scenario files appear next to build/bin/genera_scenario
 #   make test  installs what is missing, builds everything with warnings as
 #              errors, and runs every test; then, through
@@ -18,7 +18,7 @@ deps:
 # Only what make run runs, with the compiler's warnings left as warnings.
 run: deps
 	$(CMAKE_SETUP)
-	cmake --build $(BUILD) --target genera_scenario compila_scenario
+	cmake --build $(BUILD) --target genera_scenario compila_scenario mostra_scenario
 	$(BUILD)/bin/genera_scenario
 
 # Everything: the programs, the tests, the fuzz replays. Warnings are errors.

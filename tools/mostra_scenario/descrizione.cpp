@@ -1,0 +1,360 @@
+#include "descrizione.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "code_pass/codici_identita.h"
+#include "code_pass/passo_codici.h"
+#include "records/posizioni.h"
+
+namespace {
+
+constexpr int16_t valore_codice_del_passo = 180;
+constexpr int prima_categoria_senza_celle = 25;
+// How far from a slowdown the placement pass puts its code points: up to 18 + 2
+// cells before the start, 20 + 2 cells before the warning board, 12 after the end.
+constexpr int64_t codici_prima_dell_inizio = 20;
+constexpr int64_t codici_prima_dell_avviso = 22;
+constexpr int64_t codici_dopo_la_fine = 12;
+
+int64_t inizio_cella(int64_t n) { return n * metri_per_cella; }
+
+std::string esadecimale(const std::string& testo) {
+    std::string out;
+    char b[4];
+    for (unsigned char c : testo) {
+        std::snprintf(b, sizeof b, "%02x", c);
+        if (!out.empty()) out += ' ';
+        out += b;
+    }
+    return out;
+}
+
+std::string orario(int32_t secondi) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%02d:%02d:%02d", secondi / 3600, secondi / 60 % 60, secondi % 60);
+    return b;
+}
+
+/// Two single digits packed as ten times the first plus the second, as a
+/// signal's aspects and a board's stripes are stored; null when the stored
+/// value cannot come from two digits.
+json due_cifre(int16_t v, const char* primo, const char* secondo) {
+    if (v < 0 || v > 99) return nullptr;
+    return json{{primo, v / 10}, {secondo, v % 10}};
+}
+
+/// rapp x 10 + sx x 3 + dx, with sx and dx from 0 to 2; null otherwise.
+json rapp_sx_dx(int16_t v) {
+    if (v < 0 || v % 10 > 8) return nullptr;
+    return json{{"rapp", v / 10}, {"sx", v % 10 / 3}, {"dx", v % 10 % 3}};
+}
+
+oggetto_linea in_cella(genere_oggetto g, int64_t n) {
+    oggetto_linea o{g, inizio_cella(n), n, std::string(nome_genere(g)) + " cella " + std::to_string(n), "", json::object()};
+    return o;
+}
+
+oggetto_linea segnale(const cella& c, int64_t n) {
+    oggetto_linea o = in_cella(genere_oggetto::segnale, n);
+    o.campi["cella"] = n;
+    o.campi["aspetti"] = json::array({due_cifre(c.valore_1, "s1", "d1"), due_cifre(c.valore_2, "s2", "d2"),
+                                      due_cifre(c.valore_3, "s3", "d3")});
+    o.campi["rapp_sx_dx"] = rapp_sx_dx(c.valore_4);
+    o.campi["tempo_segnale"] = c.tempo_segnale;
+    o.campi["valori"] = json::array({c.valore_1, c.valore_2, c.valore_3, c.valore_4});
+    return o;
+}
+
+oggetto_linea cartello_v_max(const cella& c, int64_t n) {
+    oggetto_linea o = in_cella(genere_oggetto::cartello_v_max, n);
+    o.campi["cella"] = n;
+    // Each of the first three values is vas x 20 + vad / 5 rounded: the two
+    // speeds cannot be told apart from the sum, so it is shown as stored.
+    o.campi["velocita_impacchettate"] = json::array({c.valore_1, c.valore_2, c.valore_3});
+    o.campi["strisce"] = due_cifre(c.valore_4, "sinistra", "destra");
+    o.campi["valore_4"] = c.valore_4;
+    return o;
+}
+
+oggetto_linea indicazione(const cella& c, int64_t n, const scenario& s) {
+    oggetto_linea o = in_cella(genere_oggetto::indicazione, n);
+    o.campi["cella"] = n;
+    o.campi["voce"] = c.valore_1;
+    if (c.valore_1 >= 0 && c.valore_1 < voci_tabella) {
+        const std::string& testo = s.tabella[static_cast<size_t>(c.valore_1)].nome_voce;
+        o.titolo = in_utf8(testo);
+        o.campi["testo"] = o.titolo;
+        o.campi["byte"] = esadecimale(testo);
+    } else {
+        o.campi["testo"] = nullptr;  // the entry does not exist
+    }
+    return o;
+}
+
+const char* ruolo_rallentamento(uint8_t tipo) {
+    switch (tipo) {
+    case cella_inizio_rallentamento: return "inizio";
+    case cella_fine_rallentamento: return "fine";
+    case cella_avviso_rallentamento: return "avviso";
+    default: return "gradino";
+    }
+}
+
+oggetto_linea cella_rallentamento(const cella& c, int64_t n) {
+    oggetto_linea o = in_cella(genere_oggetto::rallentamento, n);
+    o.titolo = ruolo_rallentamento(c.tipo_cella);
+    o.campi["cella"] = n;
+    o.campi["ruolo"] = o.titolo;
+    if (c.tipo_cella == cella_gradino_rallentamento) {
+        o.campi["gradino"] = c.valore_1;
+    } else {
+        o.campi["v"] = c.valore_1;
+        o.campi["d_v"] = c.valore_2;
+        if (c.tipo_cella != cella_avviso_rallentamento) o.campi["f_tt"] = c.valore_3;
+    }
+    return o;
+}
+
+/// The cells where the placement pass puts code points, found by running the
+/// project's own pass again on the cells without every code point of value
+/// 180 (the pass's value): whatever it puts back is its own.
+std::set<int64_t> codici_del_passo(const std::vector<cella>& celle) {
+    stato_compilazione prova;
+    prova.celle = celle;
+    for (cella& c : prova.celle)
+        if (c.tipo_cella == cella_codice_con_valore && c.valore_1 == valore_codice_del_passo) c = cella{};
+    posiziona_codici(prova);
+    std::set<int64_t> posati;
+    for (size_t n = 0; n < celle.size(); ++n)
+        if (celle[n].tipo_cella == cella_codice_con_valore && celle[n].valore_1 == valore_codice_del_passo &&
+            prova.celle[n].tipo_cella == cella_codice_con_valore &&
+            prova.celle[n].valore_1 == valore_codice_del_passo)
+            posati.insert(static_cast<int64_t>(n));
+    return posati;
+}
+
+oggetto_linea codice(const cella& c, int64_t n, bool dal_passo) {
+    oggetto_linea o = in_cella(genere_oggetto::codice, n);
+    o.campi["cella"] = n;
+    o.campi["valore"] = c.tipo_cella == cella_codice_con_valore ? json(c.valore_1) : json(nullptr);
+    o.campi["origine"] = dal_passo ? "passo" : "documento";
+    o.titolo = dal_passo ? "posato dal passo" : "dal documento";
+    return o;
+}
+
+bool solo_testo(const voce_stazione& v) {
+    voce_stazione senza_testo = v;
+    senza_testo.nome_voce.clear();
+    return !v.nome_voce.empty() && senza_testo == voce_stazione{};
+}
+
+/// The board texts fill the table from entry 80 downward: the entries a
+/// board's cell names, or that hold a text alone (a board whose cell a
+/// station's stopping cell took later), up to the first that is neither.
+/// The stations are the entries from 1 up to there that are not empty.
+struct voci_divise {
+    std::vector<int> stazioni;
+    std::vector<int> testi_senza_cella;
+};
+
+voci_divise dividi_voci(const scenario& s) {
+    std::set<int> con_cella;
+    for (const cella& c : s.celle)
+        if (c.tipo_cella == cella_indicazione) con_cella.insert(c.valore_1);
+    voci_divise d;
+    int prima_dei_testi = 80;
+    for (; prima_dei_testi >= 1; --prima_dei_testi) {
+        const voce_stazione& v = s.tabella[static_cast<size_t>(prima_dei_testi)];
+        if (con_cella.count(prima_dei_testi)) continue;
+        if (!solo_testo(v)) break;
+        d.testi_senza_cella.push_back(prima_dei_testi);
+    }
+    for (int e = 1; e <= prima_dei_testi; ++e)
+        if (!(s.tabella[static_cast<size_t>(e)] == voce_stazione{})) d.stazioni.push_back(e);
+    return d;
+}
+
+oggetto_linea stazione(const scenario& s, int e) {
+    const voce_stazione& v = s.tabella[static_cast<size_t>(e)];
+    oggetto_linea o{genere_oggetto::stazione, v.posizione_m, -1, "", in_utf8(v.nome_voce), json::object()};
+    o.chiave = "stazione " + o.titolo;
+    for (size_t n = 0; n < s.celle.size(); ++n)
+        if (s.celle[n].tipo_cella == cella_stazione && s.celle[n].valore_1 == e) o.cella = static_cast<int64_t>(n);
+    o.campi["voce"] = e;
+    o.campi["nome"] = o.titolo;
+    o.campi["posizione_m"] = v.posizione_m;
+    o.campi["categoria"] = v.tipo_voce;
+    o.campi["area"] = json{{"inizio_m", v.inizio_m}, {"fine_m", v.fine_m}};
+    o.campi["cella_fermata"] = o.cella >= 0 ? json(o.cella) : json(nullptr);
+    // A category of 25 or more marks no cell; a lower one whose cell is
+    // missing has had it taken by a later item.
+    o.campi["segna_celle"] = v.tipo_voce < prima_categoria_senza_celle;
+    o.campi["orario"] = v.tempo_s == 0 ? json(nullptr) : json(orario(v.tempo_s));
+    o.campi["tempo_s"] = v.tempo_s;
+    o.campi["opzioni"] = json{{"a", v.opzione_a}, {"b", v.opzione_b}, {"c", v.opzione_c}, {"d", v.opzione_d},
+                              {"e", v.opzione_e}};
+    o.campi["numeri"] = json{{"a", v.numero_a}, {"b", v.numero_b}, {"c", v.numero_c}, {"d", v.numero_d},
+                             {"e", v.numero_e}};
+    return o;
+}
+
+/// Runs of one per-cell field; `salta` leaves out cells with that value.
+template <typename Campo>
+std::vector<tratto> tratti(const std::vector<cella>& celle, Campo campo, std::optional<int32_t> salta = {}) {
+    std::vector<tratto> out;
+    for (size_t n = 0; n < celle.size(); ++n) {
+        const int32_t v = campo(celle[n]);
+        if (salta && v == *salta) continue;
+        const int64_t i = static_cast<int64_t>(n);
+        if (!out.empty() && out.back().codice == v && out.back().ultima_cella == i - 1)
+            out.back().ultima_cella = i;
+        else
+            out.push_back({i, i, v});
+    }
+    return out;
+}
+
+json progressiva(const voce_stazione& v) {
+    return json{{"posizione_m", v.inizio_m}, {"valore", v.fine_m}, {"segnale", v.posizione_m}};
+}
+
+json intestazione(const scenario& s) {
+    const auto& t = s.tabella;
+    const voce_stazione &g = t[voce_generale], &sc = t[voce_scenario], &tr = t[voce_treno];
+    json j;
+    j["progressive"] = json::array({progressiva(t[81]), progressiva(t[82]), progressiva(t[83])});
+    j["massa_frenata_percento"] = g.inizio_m;
+    j["lunghezza_linea_m"] = g.fine_m;
+    j["vetture"] = g.posizione_m;
+    j["sfondi"] = json::array({sc.inizio_m, sc.posizione_m, sc.fine_m});
+    j["nome_scenario"] = in_utf8(sc.nome_voce);
+    j["ripetizione_segnali"] = json{{"inizio_m", tr.inizio_m}, {"fine_m", tr.fine_m}, {"codici", tr.posizione_m}};
+    j["numero_treno"] = in_utf8(tr.nome_voce);
+    j["sabbia"] = tr.numero_a;
+    j["orologio"] = json::array({tr.numero_c, tr.numero_d, tr.numero_e});
+    return j;
+}
+
+identita descrivi_identita(const scenario& s) {
+    identita id;
+    stato_compilazione nomi;
+    nomi.tabella_stazioni[voce_scenario].nome_voce = s.tabella[voce_scenario].nome_voce;
+    nomi.tabella_stazioni[voce_treno].nome_voce = s.tabella[voce_treno].nome_voce;
+    id.nome = s.tabella[voce_scenario].nome_voce;
+    id.numero = s.tabella[voce_treno].nome_voce;
+    id.testo = testo_identita(nomi);
+    id.semplice_calcolato = codice_gara_og(nomi);
+    id.pesato_calcolato = codice_gara_st(nomi);
+    if (s.celle.size() >= 2) {
+        id.marcatore_celle = s.celle[1].valore_1;
+        id.semplice_celle = s.celle[1].valore_2;
+    }
+    id.marcatore_tabella = s.tabella[voce_scenario].numero_a;
+    id.pesato_tabella = s.tabella[voce_scenario].tempo_s;
+    id.codici_validi = id.semplice_celle && *id.semplice_celle == static_cast<int16_t>(id.semplice_calcolato) &&
+                       id.pesato_tabella == id.pesato_calcolato;
+    return id;
+}
+
+void trova_rallentamenti(descrizione_scenario& d, const scenario& s, const std::set<int64_t>& del_passo) {
+    const int64_t ultima = static_cast<int64_t>(s.celle.size()) - 1;
+    for (int64_t i = 0; i <= ultima; ++i) {
+        if (s.celle[static_cast<size_t>(i)].tipo_cella != cella_inizio_rallentamento) continue;
+        rallentamento r;
+        r.cella_inizio = i;
+        r.velocita = s.celle[static_cast<size_t>(i)].valore_1;
+        for (int64_t k = i + 1; k <= ultima && !r.cella_fine; ++k)
+            if (s.celle[static_cast<size_t>(k)].tipo_cella == cella_fine_rallentamento) r.cella_fine = k;
+        // The warning board stands 1200 m (24 cells) before the start.
+        const int64_t avviso = i - 1200 / metri_per_cella;
+        if (avviso >= 0 && s.celle[static_cast<size_t>(avviso)].tipo_cella == cella_avviso_rallentamento)
+            r.cella_avviso = avviso;
+        const int64_t da = std::min(i - codici_prima_dell_inizio,
+                                    r.cella_avviso ? *r.cella_avviso - codici_prima_dell_avviso : i);
+        const int64_t a = r.cella_fine.value_or(ultima) + codici_dopo_la_fine;
+        for (int64_t n : del_passo)
+            if (n >= da && n <= a) r.codici.push_back(n);
+        d.rallentamenti.push_back(r);
+    }
+}
+
+}  // namespace
+
+const char* nome_genere(genere_oggetto g) {
+    switch (g) {
+    case genere_oggetto::stazione: return "stazione";
+    case genere_oggetto::segnale: return "segnale";
+    case genere_oggetto::cartello_v_max: return "cartello_vmax";
+    case genere_oggetto::indicazione: return "indicazione";
+    case genere_oggetto::codice: return "codice";
+    case genere_oggetto::rallentamento: return "rallentamento";
+    }
+    return "?";
+}
+
+std::string km(int64_t metri) {
+    const int64_t assoluto = metri < 0 ? -metri : metri;
+    char b[48];
+    std::snprintf(b, sizeof b, "km %s%lld,%03lld", metri < 0 ? "-" : "", static_cast<long long>(assoluto / 1000),
+                  static_cast<long long>(assoluto % 1000));
+    return b;
+}
+
+std::string in_utf8(const std::string& testo) {
+    std::string out;
+    out.reserve(testo.size());
+    for (unsigned char c : testo) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+descrizione_scenario descrivi(const scenario& s) {
+    descrizione_scenario d;
+    d.nomi = s.nomi;
+    d.lunghezza_linea = s.tabella[voce_generale].fine_m;
+    d.ultima_cella = static_cast<int64_t>(s.celle.size()) - 1;
+    d.con_profilo = s.profilo.has_value();
+
+    const voci_divise voci = dividi_voci(s);
+    for (int e : voci.stazioni) d.oggetti.push_back(stazione(s, e));
+    for (int e : voci.testi_senza_cella)
+        d.testi_senza_cella.push_back({e, in_utf8(s.tabella[static_cast<size_t>(e)].nome_voce)});
+    const std::set<int64_t> del_passo = codici_del_passo(s.celle);
+    for (size_t i = 0; i < s.celle.size(); ++i) {
+        const cella& c = s.celle[i];
+        const int64_t n = static_cast<int64_t>(i);
+        switch (c.tipo_cella) {
+        case cella_segnale: d.oggetti.push_back(segnale(c, n)); break;
+        case cella_cartello_v_max: d.oggetti.push_back(cartello_v_max(c, n)); break;
+        case cella_indicazione: d.oggetti.push_back(indicazione(c, n, s)); break;
+        case cella_codice_con_valore:
+        case cella_codice_senza_valore: d.oggetti.push_back(codice(c, n, del_passo.count(n) != 0)); break;
+        case cella_fine_rallentamento:
+        case cella_inizio_rallentamento:
+        case cella_avviso_rallentamento:
+        case cella_gradino_rallentamento: d.oggetti.push_back(cella_rallentamento(c, n)); break;
+        case cella_montagna: d.marcatori_montagna.push_back(n); break;
+        default: break;  // empty, or a station's stopping cell (shown with its station)
+        }
+    }
+    std::stable_sort(d.oggetti.begin(), d.oggetti.end(), [](const oggetto_linea& a, const oggetto_linea& b) {
+        return a.metri != b.metri ? a.metri < b.metri : a.cella < b.cella;
+    });
+
+    trova_rallentamenti(d, s, del_passo);
+    d.pendenze = tratti(s.celle, [](const cella& c) { return int32_t{c.codice_pendenza}; });
+    d.velocita = tratti(s.celle, [](const cella& c) { return int32_t{c.codice_velocita}; });
+    d.aderenze = tratti(s.celle, [](const cella& c) { return int32_t{c.codice_aderenza}; });
+    d.montagne = tratti(s.celle, [](const cella& c) { return int32_t{c.tipo_montagna}; }, 0);
+    d.intestazione = intestazione(s);
+    d.id = descrivi_identita(s);
+    return d;
+}

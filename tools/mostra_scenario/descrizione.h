@@ -1,0 +1,100 @@
+// What a built scenario holds, in an author's terms: the items along the
+// line by position, the runs of the per-cell values, the header entries and
+// the identity codes. Built from the decoded records; the listing, the JSON
+// document, the drawing and the comparison all read this one description.
+//
+// Values whose meaning the build does not give (a station's stored options,
+// the slowdown's f_tt, the mountain type, the adhesion) are shown as they are
+// stored, under their record field names.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "file_scenario.h"
+
+using json = nlohmann::ordered_json;
+
+/// The kinds of items along the line.
+enum class genere_oggetto {
+    stazione,
+    segnale,
+    cartello_v_max,
+    indicazione,
+    codice,
+    rallentamento,  // one slowdown cell: start, end, warning board or approach step
+};
+
+const char* nome_genere(genere_oggetto g);
+
+/// One item along the line.
+struct oggetto_linea {
+    genere_oggetto genere;
+    int64_t metri = 0;   // where it stands: a station's position, else its cell's first metre
+    int64_t cella = -1;  // the cell it marks; -1 for a station that marks none
+    std::string chiave;  // what identifies it between two builds of one route
+    std::string titolo;  // a station's name, a board's text, a slowdown cell's role
+    json campi;          // its values, decoded and raw (an object)
+};
+
+/// A stretch of cells with the same value of one per-cell field.
+struct tratto {
+    int64_t prima_cella = 0;
+    int64_t ultima_cella = 0;
+    int32_t codice = 0;  // the stored code
+};
+
+/// One slowdown: its start cell and the first end cell after it.
+struct rallentamento {
+    int64_t cella_inizio = 0;
+    std::optional<int64_t> cella_fine;
+    std::optional<int64_t> cella_avviso;
+    int16_t velocita = 0;
+    std::vector<int64_t> codici;  // cells of the code points the placement pass put for it
+};
+
+/// The identity codes as stored, and what the stored names give.
+struct identita {
+    std::string nome;    // entry 85
+    std::string numero;  // entry 86
+    std::string testo;   // the identity text the codes are computed from
+    int32_t semplice_calcolato = 0;
+    int32_t pesato_calcolato = 0;
+    std::optional<int16_t> marcatore_celle, semplice_celle;  // cell 1; none without a cell 1
+    int16_t marcatore_tabella = 0;
+    int32_t pesato_tabella = 0;
+    bool codici_validi = false;  // the stored codes are the ones the names give
+    // The name and train number the files were asked for (--nome, --treno).
+    std::string nome_chiesto, numero_chiesto;
+    bool nomi_coincidono() const { return nome == nome_chiesto && numero == numero_chiesto; }
+};
+
+struct descrizione_scenario {
+    nomi_scenario nomi;
+    int32_t lunghezza_linea = 0;  // entry 84
+    int64_t ultima_cella = 0;
+    bool con_profilo = false;
+    std::vector<oggetto_linea> oggetti;  // by position, then cell
+    std::vector<rallentamento> rallentamenti;
+    std::vector<tratto> pendenze, velocita, aderenze, montagne;  // montagne: tipo_montagna != 0 only
+    std::vector<int64_t> marcatori_montagna;  // cells of type 11
+    // Board texts (entry, text) that no cell names any more: a later item,
+    // such as a station's stopping cell, took the board's cell.
+    std::vector<std::pair<int, std::string>> testi_senza_cella;
+    json intestazione;                        // entries 81 to 86, by field
+    identita id;
+};
+
+/// Meters to "km 6,350".
+std::string km(int64_t metri);
+
+/// Single-byte text (Latin-1, as the simulator's files hold it) to UTF-8.
+std::string in_utf8(const std::string& testo);
+
+/// The description of a decoded scenario.
+descrizione_scenario descrivi(const scenario& s);

@@ -1,0 +1,35 @@
+// mostra_scenario: shows a built scenario from the very files the simulator
+// loads: a listing (or JSON), a page or a drawing, or what changed from
+// another build of the same route.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+struct opzioni_mostra {
+    std::string cartella;
+    std::string nome = "Verzana_Lopri";
+    std::string numero = "670";
+    bool profilo = true;
+    bool json = false;
+    std::optional<std::string> html, svg, confronta;
+};
+
+// Exit statuses.
+inline constexpr int uscita_mostrato = 0;
+inline constexpr int uscita_differenze = 1;  // --confronta found changes
+inline constexpr int uscita_errore = 2;      // usage, or a file that cannot be shown or written
+
+/// A usage error or a page that cannot be written.
+struct errore_mostra : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Writes `dati` to `percorso` through a temporary file in the same folder,
+/// renamed over it at the end: a failed write leaves no half-written page.
+void scrivi_intero(const std::string& percorso, const std::string& dati);
+
+/// The whole run once the options are known; returns the exit status.
+int mostra_scenario(const opzioni_mostra& o, std::ostream& out, std::ostream& err);
