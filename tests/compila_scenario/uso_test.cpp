@@ -298,4 +298,110 @@ TEST_F(chiamata, uscita_non_scrivibile) {
     EXPECT_EQ(leggi_file(treno), treno_prova);
 }
 
+// ---- never half-done ----
+
+// An output that is bound to fail (a name the file system refuses, a folder
+// standing where the last file goes) is found before anything is written:
+// the earlier files stay byte for byte and nothing else appears.
+TEST_F(chiamata, un_uscita_destinata_a_fallire_non_lascia_scrivere_nulla) {
+    struct caso {
+        const char* nome;
+        std::string opzioni;    // beyond the documents and -o
+        std::string ostacolo;   // a folder made in place of this output ("" for none)
+        std::string rifiutato;  // the output named in the message
+        std::string motivo;
+    };
+    // 245 + "_linea.dat" is 255 bytes, the longest name the file system takes;
+    // 245 + "_123456.sim" is one byte more.
+    const std::string nome_lungo(245, 'n');
+    const std::vector<caso> casi = {
+        {"nome_troppo_lungo", " --nome " + nome_lungo + " --treno 123456", "", nome_lungo + "_123456.sim",
+         "File name too long"},
+        {"cartella_al_posto_dell_ultima", "", "Verzana_Lopri_670.dat", "Verzana_Lopri_670.dat", "Is a directory"},
+    };
+    for (const caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cartella_temporanea destinazione;
+        const std::string nome = c.ostacolo.empty() ? nome_lungo : "Verzana_Lopri";
+        // The one output whose name works: a file of an earlier build.
+        prova::scrivi_file(destinazione / (nome + "_linea.dat"), "profilo precedente");
+        if (!c.ostacolo.empty()) fs::create_directory(destinazione / c.ostacolo);
+        const auto prima = strumento::istantanea(destinazione.percorso());
+        const auto nomi_prima = prova::nomi_in(destinazione.percorso());
+
+        stato_2(documenti() + " -o " + q(destinazione.percorso()) + c.opzioni,
+                rifiuto("impossibile creare '" + (destinazione / c.rifiutato).string() + "': " + c.motivo));
+
+        EXPECT_EQ(strumento::istantanea(destinazione.percorso()), prima);
+        EXPECT_EQ(prova::nomi_in(destinazione.percorso()), nomi_prima);
+    }
+}
+
+// A full disk while the binary files are written (a file-size limit gives the
+// same failure and needs no privilege): status 2 naming the file and the
+// reason, no JSON, no half-written file, and the earlier build as it was.
+TEST_F(chiamata, un_disco_pieno_lascia_la_build_precedente) {
+    const std::map<std::string, std::string> precedenti = {
+        {"Verzana_Lopri_linea.dat", "profilo precedente"},
+        {"Verzana_Lopri_670.sim", "tabella precedente"},
+        {"Verzana_Lopri_670.dat", "celle precedenti"},
+    };
+    for (const std::string json : {"", " --json"}) {
+        SCOPED_TRACE(json);
+        for (const auto& [nome, dati] : precedenti) scrivi_file(uscita / nome, dati);
+        // 64 KiB: the profile of 17001 rows, two columns of at least two bytes
+        // an element, does not fit.
+        auto esito = prova::esegui("prlimit --fsize=65536 " + q(COMPILA_SCENARIO_EXE) + " " + documenti() + " -o " +
+                                       q(uscita.percorso()) + json,
+                                   lavoro.percorso());
+        EXPECT_EQ(esito.stato, 2) << esito.errori;
+        EXPECT_EQ(esito.uscita, "");
+        EXPECT_EQ(esito.errori, rifiuto("impossibile scrivere '" + (uscita / "Verzana_Lopri_linea.dat").string() +
+                                        "': File too large"));
+        EXPECT_EQ(strumento::contenuti(uscita.percorso()), precedenti);
+        EXPECT_EQ(prova::nomi_in(uscita.percorso()).size(), precedenti.size());
+        EXPECT_TRUE(prova::nomi_in(lavoro.percorso()).empty());
+    }
+}
+
+// Standard output that takes no report (a full device, or closed): the run
+// has not done what was asked of it, whatever it compiled.
+TEST_F(chiamata, un_rapporto_che_non_arriva_e_un_fallimento) {
+    struct caso {
+        const char* nome;
+        std::string opzioni;
+        std::string uscita_del_comando;
+    };
+    for (const caso& c : {caso{"json_su_dispositivo_pieno", " --json", ">/dev/full"},
+                          caso{"parole_su_dispositivo_pieno", "", ">/dev/full"},
+                          caso{"json_con_uscita_chiusa", " --json", ">&-"},
+                          caso{"parole_con_uscita_chiusa", "", ">&-"}}) {
+        SCOPED_TRACE(c.nome);
+        auto esito = prova::esegui("{ " + prova::tra_apici(COMPILA_SCENARIO_EXE) + " " + documenti() + " -o " +
+                                       q(uscita.percorso()) + c.opzioni + " " + c.uscita_del_comando + "; }",
+                                   lavoro.percorso());
+        EXPECT_EQ(esito.stato, 2);
+        EXPECT_EQ(esito.errori, rifiuto("impossibile scrivere il rapporto sullo standard output"));
+    }
+}
+
+// Two runs at once into one output folder: each ends well, and the files
+// are always those of a run made alone.
+TEST_F(chiamata, due_compilazioni_insieme_nella_stessa_cartella) {
+    ASSERT_EQ(compila_con(documenti() + " -o " + q(uscita.percorso())).stato, 0);
+    const auto attesi = strumento::istantanea(uscita.percorso());
+    ASSERT_EQ(attesi.size(), 3u);
+    const std::string una = prova::tra_apici(COMPILA_SCENARIO_EXE) + " " + documenti() + " -o " +
+                            q(uscita.percorso()) + " >/dev/null";
+    for (int n = 0; n < 15; ++n) {
+        SCOPED_TRACE(n);
+        auto esito = prova::esegui(una + " & a=$!; " + una + " & b=$!; wait $a; sa=$?; wait $b; echo $sa $?",
+                                   lavoro.percorso());
+        ASSERT_EQ(esito.stato, 0) << esito.errori;
+        EXPECT_EQ(esito.uscita, "0 0\n") << esito.errori;
+        EXPECT_TRUE(strumento::istantanea(uscita.percorso()) == attesi) << "file diversi da una compilazione sola";
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
 }  // namespace

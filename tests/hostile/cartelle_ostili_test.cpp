@@ -69,27 +69,6 @@ const std::map<std::string, std::string>& documenti_nuovi() {
     return documenti;
 }
 
-/// The three binary files of a run in a plain folder, by file name.
-const std::map<std::string, std::string>& binari_nuovi() {
-    static const std::map<std::string, std::string> binari = [] {
-        cartella_temporanea cartella;
-        cartella_temporanea altrove;
-        const fs::path programma = prova::copia_programma(cartella.percorso(), GENERA_SCENARIO_EXE);
-        const auto esito = esegui(tra_apici(programma.string()), altrove.percorso());
-        if (esito.stato != 0) throw std::runtime_error("genera_scenario non riuscito: " + esito.errori);
-        std::map<std::string, std::string> per_nome;
-        for (const char* nome : {profilo_dat, tabella_sim, celle_dat}) per_nome[nome] = leggi_file(cartella / nome);
-        return per_nome;
-    }();
-    return binari;
-}
-
-/// What a run that got past `nome` left in it.
-const std::string& byte_nuovi(const std::string& nome) {
-    auto documento = documenti_nuovi().find(nome);
-    return documento != documenti_nuovi().end() ? documento->second : binari_nuovi().at(nome);
-}
-
 /// Hands a folder and everything in it to the unprivileged user the tests
 /// run the builder as when they run as root; nothing to do otherwise.
 void a_utente_normale(const fs::path& cartella) {
@@ -160,6 +139,7 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostitui
         prefisso = prova::come_utente_normale();
     }
     const auto prima = contenuti(cartella.percorso());
+    const auto nomi_prima = prova::nomi_in(cartella.percorso());
 
     auto esito = esegui_programma(prefisso);
 
@@ -167,21 +147,25 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostitui
     EXPECT_NE(esito.errori.find((cartella / caso.nome).string()), std::string::npos) << esito.errori;
     EXPECT_NE(esito.errori.find(caso.motivo), std::string::npos) << esito.errori;
     EXPECT_EQ(esito.uscita, "Attendere\n");
-    // The file in the way and every file after it in the writing order are as they were.
+    // The file in the way and every file after it in the writing order are
+    // as they were; the binary files go in place together, so an obstacle to
+    // any of them leaves all three.
     const auto dopo = contenuti(cartella.percorso());
     auto primo_non_scritto = std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), caso.nome);
     ASSERT_NE(primo_non_scritto, ordine_di_scrittura.end());
-    // Every file before it holds this run's bytes, not the stale ones; the
-    // two descriptions are gone again when the compile, which follows the
-    // five documents, ran.
-    const bool compilato = primo_non_scritto - ordine_di_scrittura.begin() >= 5;
+    auto primo_binario = std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), profilo_dat);
+    primo_non_scritto = std::min(primo_non_scritto, primo_binario);
+    // Every document before it holds this run's bytes, not the stale ones;
+    // the two descriptions are gone again when the compile, which follows
+    // the five documents, ran.
+    const bool compilato = primo_non_scritto == primo_binario;
     for (auto it = ordine_di_scrittura.begin(); it != primo_non_scritto; ++it) {
         if (compilato && (*it == linea_txt || *it == treno_txt)) {
             EXPECT_EQ(dopo.count(*it), 0u) << *it << " non e' stato cancellato dopo la compilazione";
             continue;
         }
         ASSERT_EQ(dopo.count(*it), 1u) << *it << " manca";
-        EXPECT_EQ(dopo.at(*it), byte_nuovi(*it)) << *it << " non ha i byte di questa esecuzione";
+        EXPECT_EQ(dopo.at(*it), documenti_nuovi().at(*it)) << *it << " non ha i byte di questa esecuzione";
     }
     for (auto it = primo_non_scritto; it != ordine_di_scrittura.end(); ++it) {
         if (caso.tipo == ostacolo::directory && *it == caso.nome) continue;
@@ -192,6 +176,12 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostitui
         EXPECT_TRUE(fs::is_directory(cartella / caso.nome));
         EXPECT_EQ(leggi_file(cartella / caso.nome / "dentro.txt"), "del proprietario");
     }
+    // No name comes or goes but the two descriptions, compiled and deleted
+    // when the run got that far: no temporary file is left.
+    auto nomi_dopo = prova::nomi_in(cartella.percorso());
+    nomi_dopo.insert(linea_txt);
+    nomi_dopo.insert(treno_txt);
+    EXPECT_EQ(nomi_dopo, nomi_prima);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         return nome;
     });
 
+
 // ---- a read-only folder that holds an earlier scenario ----
 
 TEST_F(cartella_ostile, una_cartella_in_sola_lettura_lascia_intatta_la_build_precedente) {
@@ -233,6 +224,31 @@ TEST_F(cartella_ostile, una_cartella_in_sola_lettura_lascia_intatta_la_build_pre
     EXPECT_NE(esito.errori.find((cartella / linea_txt).string()), std::string::npos) << esito.errori;
     EXPECT_NE(esito.errori.find("Permission denied"), std::string::npos) << esito.errori;
     EXPECT_EQ(contenuti(cartella.percorso()), prima);
+}
+
+// ---- two runs at once in one folder ----
+
+// Two runs started together (a double click twice): the documents pass
+// through the folder, so the second must wait for the first. Every run ends
+// well and leaves the clean run's bytes, every time.
+TEST_F(cartella_ostile, due_build_insieme_nella_stessa_cartella_lasciano_i_file_di_una_sola) {
+    ASSERT_EQ(esegui_programma().stato, 0);
+    const auto attesi = contenuti(cartella.percorso());
+    ASSERT_EQ(prova::nomi_in(cartella.percorso()), file_di_una_build);
+    const std::string p = tra_apici(programma.string());
+    const std::string due_insieme =
+        p + " >/dev/null 2>&1 & a=$!; " + p + " >/dev/null 2>&1 & b=$!; wait $a; sa=$?; wait $b; echo $sa $?";
+    for (int prova_n = 0; prova_n < 25; ++prova_n) {
+        SCOPED_TRACE(prova_n);
+        auto esito = esegui(due_insieme, altrove.percorso());
+        ASSERT_EQ(esito.stato, 0) << esito.errori;
+        EXPECT_EQ(esito.uscita, "0 0\n");
+        EXPECT_EQ(prova::nomi_in(cartella.percorso()), file_di_una_build);
+        const auto dopo = contenuti(cartella.percorso());
+        for (const auto& [nome, dati] : attesi)
+            EXPECT_TRUE(dopo.count(nome) != 0 && dopo.at(nome) == dati) << nome << " diverso dalla build pulita";
+        if (::testing::Test::HasFailure()) break;
+    }
 }
 
 // ---- a path with blanks and letters beyond ASCII ----
@@ -257,8 +273,10 @@ TEST_F(cartella_ostile, un_percorso_con_spazi_e_lettere_accentate_funziona) {
 
 // ---- a full disk ----
 
-/// Binary files of an earlier run, in the folder before each full-disk case.
+/// Binary files of an earlier run, in the folder before each full-disk case:
+/// smaller than the new build's, so that only the new one does not fit.
 const std::map<std::string, std::string> binari_vecchi = {
+    {profilo_dat, "profilo vecchio\r\n"},
     {tabella_sim, "tabella vecchia\r\n"},
     {celle_dat, "celle vecchie\r\n"},
 };
@@ -270,20 +288,21 @@ void verifica_disco_pieno(const prova::esito_processo& esito, const fs::path& ca
     // The line profile, the first large file, is the one that no longer fits.
     EXPECT_NE(esito.errori.find((cartella_run / profilo_dat).string()), std::string::npos) << esito.errori;
     EXPECT_NE(esito.errori.find(motivo), std::string::npos) << esito.errori;
+    // The earlier build stays whole: no binary file of the new one is put
+    // in place when one of them could not be written.
     for (const auto& [nome, dati] : binari_vecchi) {
         ASSERT_EQ(rimasti.count(nome), 1u) << nome << " e' sparito";
         EXPECT_EQ(rimasti.at(nome), dati) << nome << " e' cambiato";
     }
-    // A partly written file would be read blind by the simulator: it is gone.
-    EXPECT_EQ(rimasti.count(profilo_dat), 0u) << "resta un profilo scritto a meta'";
-    // The documents were written and compiled before the disk filled up: the
-    // three that stay hold this run's bytes.
+    // The documents were written and compiled before the disk filled up:
+    // the three that stay hold this run's bytes. No temporary file is left.
     for (const char* nome : {scheda_txt, rallentamenti_txt, note_txt}) {
         ASSERT_EQ(rimasti.count(nome), 1u) << nome << " manca";
         EXPECT_EQ(rimasti.at(nome), documenti_nuovi().at(nome)) << nome;
     }
-    EXPECT_EQ(rimasti.count(linea_txt), 0u);
-    EXPECT_EQ(rimasti.count(treno_txt), 0u);
+    std::set<std::string> nomi;
+    for (const auto& voce : rimasti) nomi.insert(voce.first);
+    EXPECT_EQ(nomi, file_di_una_build);
 }
 
 // A size limit on the files the process writes: a write past it fails with
