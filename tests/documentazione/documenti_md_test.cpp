@@ -271,6 +271,12 @@ TEST_P(esempio_del_riferimento, da_l_esito_dichiarato) {
                 (d["gravita"] == "avviso" ? "avviso " : "controllo_errore ") + d["codice"].get<std::string>();
             EXPECT_NE(std::find(dichiarati.begin(), dichiarati.end(), dichiarato), dichiarati.end())
                 << "non spiegato: " << d.dump();
+            // And it is one of the program's names, which the reference has an entry for.
+            const auto nomi = diagnostiche_con_nome();
+            EXPECT_TRUE(d["codice"] == codice_nessuna_cella ||
+                        std::any_of(nomi.begin(), nomi.end(),
+                                    [&d](const nome_diagnostica& n) { return d["codice"] == n.codice; }))
+                << "nome fuori dalla tabella: " << d.dump();
         }
 }
 
