@@ -1,0 +1,7 @@
+#include "console.h"
+
+namespace piattaforma {
+
+void prepara_console() {}
+
+}  // namespace piattaforma
