@@ -16,6 +16,7 @@ namespace piattaforma {
 namespace {
 
 UINT pagina_di_prima = 0;
+bool console_pronta = false;
 
 void ridai_pagina() {
     if (pagina_di_prima != 0) SetConsoleOutputCP(pagina_di_prima);
@@ -23,7 +24,10 @@ void ridai_pagina() {
 
 }  // namespace
 
+bool messaggi_sulla_console() { return console_pronta; }
+
 void prepara_console() {
+    console_pronta = true;
     std::fflush(stdout);
     std::fflush(stderr);
     _setmode(_fileno(stdout), _O_BINARY);

@@ -203,10 +203,12 @@ compila_in() {
     done
 }
 
-# The JSON of Windows with its paths' separator as on Linux, in file_scritti only.
-json_con_barre() {
-    sed -E ':a; s/("file_scritti":\[[^]]*)\\\\/\1\//; ta' "$1"
-}
+# The tools join a folder and a scenario file's name with the system's
+# separator: a Windows output with "/" there, and only there (a backslash
+# right before a scenario file's name), for comparing with Linux. In JSON
+# the backslash is written doubled.
+con_barre() { sed -E 's#\\((Verzana_Lopri|Prova)_)#/\1#g' "$1"; }
+json_con_barre() { sed -E 's#\\\\((Verzana_Lopri|Prova)_)#/\1#g' "$1"; }
 
 for caso in "${casi_compila[@]}"; do
     IFS='|' read -r nome linea treno opzioni <<<"$caso"
@@ -216,15 +218,15 @@ for caso in "${casi_compila[@]}"; do
         eval "cartella_win=\$win$classe"
         compila_in "$base/win$classe" "wine $cartella_win/bin/compila_scenario.exe" "$linea" "$treno" "$opzioni"
         for modo in parole json; do
-            for parte in status err; do
-                uguali "$base/linux/$modo.esito.$parte" "$base/win$classe/$modo.esito.$parte" \
-                    "compila_scenario $nome ($modo, $classe bit): $parte"
-            done
+            uguali "$base/linux/$modo.esito.status" "$base/win$classe/$modo.esito.status" \
+                "compila_scenario $nome ($modo, $classe bit): stato"
+            uguali "$base/linux/$modo.esito.err" <(con_barre "$base/win$classe/$modo.esito.err") \
+                "compila_scenario $nome ($modo, $classe bit): stderr"
             if [[ $modo == json ]]; then
                 uguali "$base/linux/json.esito.out" <(json_con_barre "$base/win$classe/json.esito.out") \
                     "compila_scenario $nome (JSON, $classe bit)"
             else
-                uguali "$base/linux/parole.esito.out" "$base/win$classe/parole.esito.out" \
+                uguali "$base/linux/parole.esito.out" <(con_barre "$base/win$classe/parole.esito.out") \
                     "compila_scenario $nome ($classe bit): stdout"
             fi
             stesse_cartelle "$base/linux/$modo/uscita" "$base/win$classe/$modo/uscita" \
@@ -326,12 +328,16 @@ for caso in "${casi_mostra[@]}"; do
         done
     done
     for chi in win64 win32; do
-        for parte in status out err; do
-            uguali "$m/$nome.linux.$parte" "$m/$nome.$chi.$parte" "mostra_scenario $nome ($chi): $parte"
-        done
+        uguali "$m/$nome.linux.status" "$m/$nome.$chi.status" "mostra_scenario $nome ($chi): stato"
+        uguali "$m/$nome.linux.err" <(con_barre "$m/$nome.$chi.err") "mostra_scenario $nome ($chi): stderr"
+        if [[ $opzioni == *--json* ]]; then
+            uguali "$m/$nome.linux.out" <(json_con_barre "$m/$nome.$chi.out") "mostra_scenario $nome ($chi): JSON"
+        else
+            uguali "$m/$nome.linux.out" <(con_barre "$m/$nome.$chi.out") "mostra_scenario $nome ($chi): stdout"
+        fi
         for f in pagina.html disegno.svg; do
             [[ -f $m/$nome.linux.$f ]] || continue
-            uguali "$m/$nome.linux.$f" "$m/$nome.$chi.$f" "mostra_scenario $nome ($chi): $f"
+            uguali "$m/$nome.linux.$f" <(con_barre "$m/$nome.$chi.$f") "mostra_scenario $nome ($chi): $f"
         done
     done
     verificato "mostra_scenario $nome: stato $(cat "$m/$nome.linux.status"), come su Linux (64 e 32 bit)"
@@ -349,11 +355,11 @@ verificato "mostra_scenario.exe: segno di grado, pagine, confronto ed errori att
 
 # A page into a folder outside the code page, given as a full path.
 mkdir -p "$fuori/pagine"
-esegui "$lavoro" "$lavoro/casi/pagina_fuori" wine "$win64/bin/mostra_scenario.exe" "$fuori_win\\uscita" \
+esegui "$m" "$lavoro/casi/pagina_fuori" wine "$win64/bin/mostra_scenario.exe" incorporati \
     --html "$fuori_win\\pagine\\pàgina ß.html"
 [[ "$(cat "$lavoro/casi/pagina_fuori.status")" == 0 ]] ||
     fallisci "mostra_scenario.exe in $fuori: $(cat "$lavoro/casi/pagina_fuori.err")"
-uguali "$m/pagina_incorporati.linux.pagina.html" "$fuori/pagine/pàgina ß.html" "la pagina in $fuori"
+uguali "$m/pagina_incorporati.linux.pagina.html" <(con_barre "$fuori/pagine/pàgina ß.html") "la pagina in $fuori"
 [[ "$(contenuto "$fuori/pagine")" == "pàgina ß.html " ]] || fallisci "in $fuori/pagine: $(contenuto "$fuori/pagine")"
 verificato "mostra_scenario.exe: la pagina in '$fuori_win\\pagine', uguale a quella di Linux"
 
@@ -405,13 +411,15 @@ for exe in genera_scenario.exe 32bit/genera_scenario.exe; do
     for f in "$g_linux"/*; do mv "$cartella/$(basename "$f")" "$lavoro/zip/uscita_genera/"; done
     stesse_cartelle "$g_linux" "$lavoro/zip/uscita_genera" "$exe dallo zip"
 done
-mkdir -p "$z/prova/uscita"
+mkdir -p "$z/prova/incorporati"
 cp "$d/linea_incorporata.txt" "$d/treno_incorporato.txt" "$z/prova/"
-esegui "$z/prova" "$lavoro/zip/compila" wine "$z/compila_scenario.exe" linea_incorporata.txt treno_incorporato.txt -o uscita
+esegui "$z/prova" "$lavoro/zip/compila" wine "$z/compila_scenario.exe" linea_incorporata.txt treno_incorporato.txt \
+    -o incorporati
 uguali "$lavoro/casi/compila/incorporati/linux/parole.esito.out" "$lavoro/zip/compila.out" "compila_scenario.exe dallo zip"
-stesse_cartelle "$lavoro/casi/compila/incorporati/linux/parole/uscita" "$z/prova/uscita" "compila_scenario.exe dallo zip"
-esegui "$z/prova" "$lavoro/zip/mostra" wine "$z/mostra_scenario.exe" uscita
-uguali "$m/elenco.linux.out" "$lavoro/zip/mostra.out" "mostra_scenario.exe dallo zip"
+stesse_cartelle "$lavoro/casi/compila/incorporati/linux/parole/uscita" "$z/prova/incorporati" \
+    "compila_scenario.exe dallo zip"
+esegui "$z/prova" "$lavoro/zip/mostra" wine "$z/mostra_scenario.exe" incorporati
+uguali "$m/elenco.linux.out" <(con_barre "$lavoro/zip/mostra.out") "mostra_scenario.exe dallo zip"
 [[ "$(cat "$lavoro/zip/mostra.status")" == 0 ]] || fallisci "mostra_scenario.exe dallo zip: $(cat "$lavoro/zip/mostra.err")"
 verificato "i programmi dello zip, in '$z', scrivono quello che scrivono i programmi di Linux"
 

@@ -10,6 +10,7 @@
 #include "disegno.h"
 #include "elenco.h"
 #include "file_scenario.h"
+#include "platform/percorso.h"
 
 namespace fs = std::filesystem;
 
@@ -25,14 +26,14 @@ void controlla_identita(const std::string& valore, const char* opzione) {
 
 void controlla_cartella(const std::string& cartella) {
     std::error_code ec;
-    const auto stato = fs::status(cartella, ec);
+    const auto stato = fs::status(piattaforma::percorso_utf8(cartella), ec);
     if (!fs::exists(stato)) throw errore_mostra("la cartella " + tra_apici(cartella) + " non esiste");
     if (!fs::is_directory(stato)) throw errore_mostra(tra_apici(cartella) + " non e' una cartella");
 }
 
 bool stesso_file(const std::string& a, const std::string& b) {
     std::error_code ec;
-    const bool uguali = fs::equivalent(a, b, ec);
+    const bool uguali = fs::equivalent(piattaforma::percorso_utf8(a), piattaforma::percorso_utf8(b), ec);
     return !ec && uguali;
 }
 
@@ -43,7 +44,7 @@ void controlla_uscita(const std::string& uscita, const std::vector<std::string>&
         if (stesso_file(uscita, f) || uscita == f)
             throw errore_mostra(tra_apici(uscita) + " e' un file dello scenario: scegli un altro nome");
     std::error_code ec;
-    if (fs::is_directory(fs::status(uscita, ec))) throw errore_mostra(tra_apici(uscita) + " e' una cartella");
+    if (fs::is_directory(fs::status(piattaforma::percorso_utf8(uscita), ec))) throw errore_mostra(tra_apici(uscita) + " e' una cartella");
 }
 
 std::vector<std::string> file_di(const nomi_scenario& n, bool profilo) {
