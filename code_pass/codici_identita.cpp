@@ -46,6 +46,15 @@ int32_t codice_gara_st(const stato_compilazione& s) {
     return somma;
 }
 
+int32_t identita_occupata(const stato_compilazione& s) {
+    if (s.celle.size() <= cella_intestazione) return codice::nessuno;
+    const voce_stazione& voce = s.tabella_stazioni[voce_scenario];
+    const cella& intestazione = s.celle[cella_intestazione];
+    if (voce.numero_a != 0 || intestazione.valore_1 != 0) return codice::marcatore_occupato;
+    if (voce.tempo_s != 0 || intestazione.valore_2 != 0) return codice::identita_occupata;
+    return codice::nessuno;
+}
+
 void timbra_identita(stato_compilazione& s) {
     if (s.celle.size() <= cella_intestazione) return;  // the compiler created no cells
     voce_stazione& voce = s.tabella_stazioni[voce_scenario];

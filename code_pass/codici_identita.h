@@ -19,6 +19,12 @@ int32_t codice_gara_og(const stato_compilazione& s);
 /// identity text (0 to 82875).
 int32_t codice_gara_st(const stato_compilazione& s);
 
+/// The identity error the stamping would end the run with: 1250 when the
+/// marker slots (entry 85 numero_a, cell 1 valore_1) are taken, else 1251
+/// when the code slots (entry 85 tempo_s, cell 1 valore_2) are; 0 when both
+/// are free or there is no cell 1.
+int32_t identita_occupata(const stato_compilazione& s);
+
 /// Stamps markers 610 (entry 85) and 5121 (cell 1) and the two identity codes;
 /// a slot already taken ends the run through errore (1250 or 1251). With no
 /// cell 1 there is nothing to stamp.

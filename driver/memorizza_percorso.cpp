@@ -8,7 +8,7 @@
 #include "platform/sistema_file.h"
 #include "compiler/memorizza_dati.h"
 
-void memorizza_percorso(stato_compilazione& s, int32_t j) {
+bool compila_e_posiziona(stato_compilazione& s, int32_t j) {
     s.genera_profilo = j;
     s.codice_errore = 0;
     for (s.indice = 0; s.indice < voci_tabella; ++s.indice)
@@ -18,8 +18,21 @@ void memorizza_percorso(stato_compilazione& s, int32_t j) {
     // A compiler that created no cells (no line document, no "[generale]", no
     // line length) leaves nothing to place, stamp or write: the caller reports
     // the code, and files of an earlier run stay as they were.
-    if (s.celle.empty()) return;
+    if (s.celle.empty()) return false;
     posiziona_codici(s);
+    return true;
+}
+
+std::vector<file_binario> codifica_binari(const stato_compilazione& s) {
+    std::vector<file_binario> binari;
+    if (s.genera_profilo != 0) binari.push_back({percorso_profilo_linea(s), codifica_profilo(s.profilo_linea)});
+    binari.push_back({percorso_tabella(s), codifica_tabella(s.tabella_stazioni)});
+    binari.push_back({percorso_celle(s), codifica_celle(s.celle)});
+    return binari;
+}
+
+void memorizza_percorso(stato_compilazione& s, int32_t j) {
+    if (!compila_e_posiziona(s, j)) return;
     timbra_identita(s);
 
     piattaforma::sistema_file& fs = *s.file;

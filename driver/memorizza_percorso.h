@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "records/records.h"
 
@@ -11,3 +13,18 @@
 /// s.codice_errore; when the compiler created no cells no file is written.
 /// A failing file operation throws piattaforma::errore_file.
 void memorizza_percorso(stato_compilazione& s, int32_t j);
+
+/// The compile and the code placement, without stamping or writing. False
+/// when the compiler created no cells: there is nothing to stamp or write.
+bool compila_e_posiziona(stato_compilazione& s, int32_t j);
+
+/// One binary file of a build, encoded in memory.
+struct file_binario {
+    std::string percorso;
+    std::string dati;
+};
+
+/// The binary files of a compiled build, in the order the builder writes
+/// them: the line profile (when asked for), the table, the cells. Call after
+/// timbra_identita.
+std::vector<file_binario> codifica_binari(const stato_compilazione& s);

@@ -98,13 +98,6 @@ void verifica_dopo_compilatore(const stato_compilazione& s, file_in_memoria& fil
                  codice_e_posizione(s));
 }
 
-bool identita_occupata(const stato_compilazione& s) {
-    if (s.celle.size() < 2) return false;  // no cell 1: nothing is stamped
-    const voce_stazione& voce = s.tabella_stazioni[voce_scenario];
-    const cella& intestazione = s.celle[1];
-    return voce.numero_a != 0 || voce.tempo_s != 0 || intestazione.valore_1 != 0 || intestazione.valore_2 != 0;
-}
-
 // Doubles compare by their bits: a plan value that is not a number must come
 // back as the same not-a-number.
 bool stesso_valore(const valore_profilo& a, const valore_profilo& b) {
@@ -189,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     VERIFICA(s.celle.size() == celle_compilate, "il passo dei codici ha cambiato il numero delle celle");
     VERIFICA(codice_noto(s.codice_errore), "codice " + numero(s.codice_errore) + " sconosciuto al rapporto");
 
-    if (identita_occupata(s)) return 0;  // the run would end here through errore
+    if (identita_occupata(s) != codice::nessuno) return 0;  // the run would end here through errore
     timbra_identita(s);
 
     if (s.genera_profilo != 0) piattaforma::sostituisci_file(file, profilo, codifica_profilo(s.profilo_linea));

@@ -47,6 +47,7 @@ void lettore_campi::inizia_campo() {
     if (alla_fine() && riga_ultimo_campo_ > 0) throw guasto_esecuzione("lettura oltre la fine del documento");
     while (pos_ < testo_.size() && testo_[pos_] == ' ') ++pos_;
     riga_ultimo_campo_ = riga_corrente_;
+    inizio_campo_ = pos_;
 }
 
 bool lettore_campi::consuma_fine_riga() {
@@ -93,6 +94,7 @@ std::string lettore_campi::leggi_testo() {
         while (pos_ < testo_.size() && !delimita_testo(testo_[pos_])) ++pos_;
         campo.assign(testo_, inizio, pos_ - inizio);
     }
+    fine_campo_ = pos_;
     consuma_delimitatore();
     return campo;
 }
@@ -102,6 +104,7 @@ int32_t lettore_campi::leggi_numero() {
     size_t inizio = pos_;
     while (pos_ < testo_.size() && testo_[pos_] != ' ' && !delimita_testo(testo_[pos_])) ++pos_;
     std::string cifre(testo_, inizio, pos_ - inizio);
+    fine_campo_ = pos_;
     while (pos_ < testo_.size() && testo_[pos_] == ' ') ++pos_;
     consuma_delimitatore();
     return valore_numerico(cifre);

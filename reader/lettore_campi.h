@@ -47,6 +47,17 @@ public:
     /// Line (from 1) of the field last read; 0 before the first read.
     int32_t riga() const;
 
+    /// Where the field last read stands in the document: the offset of its
+    /// first byte after the leading blanks, and one past its last byte (for
+    /// a number, before the blanks that end it; for a quoted text, the
+    /// closing quote).
+    size_t inizio_campo() const { return inizio_campo_; }
+    size_t fine_campo() const { return fine_campo_; }
+    /// Offset of the next byte the reader will look at.
+    size_t posizione() const { return pos_; }
+    /// The whole document as it stands.
+    const std::string& testo() const { return testo_; }
+
 private:
     void inizia_campo();          // skips leading blanks; fails at the end
     bool consuma_fine_riga();     // CR LF, LF or CR
@@ -58,4 +69,6 @@ private:
     size_t fine_dati_ = 0;       // one past the last byte that is neither blank nor line end
     int32_t riga_corrente_ = 1;  // line of the byte at pos_
     int32_t riga_ultimo_campo_ = 0;
+    size_t inizio_campo_ = 0;
+    size_t fine_campo_ = 0;
 };

@@ -19,11 +19,13 @@ void segna_errore(stato_compilazione& s, int32_t codice) {
     s.codice_errore = codice;
     s.documento_errore = s.documento_in_lettura;
     s.riga_errore = s.riga_in_lettura;
+    s.posizione_errore_nota = false;
 }
 
 void segna_errore(stato_compilazione& s, int32_t codice, int32_t posizione) {
     segna_errore(s, codice);
     s.posizione_errore = posizione;
+    s.posizione_errore_nota = true;
 }
 
 void segna_errore_senza_riga(stato_compilazione& s, int32_t codice, int32_t posizione) {
@@ -31,4 +33,12 @@ void segna_errore_senza_riga(stato_compilazione& s, int32_t codice, int32_t posi
     s.posizione_errore = posizione;
     s.documento_errore.clear();
     s.riga_errore = 0;
+    s.posizione_errore_nota = true;
+}
+
+void segna_errore_senza_riga(stato_compilazione& s, int32_t codice) {
+    s.codice_errore = codice;
+    s.documento_errore.clear();
+    s.riga_errore = 0;
+    s.posizione_errore_nota = false;
 }

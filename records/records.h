@@ -132,6 +132,11 @@ struct stato_compilazione {
     int32_t riga_in_lettura = 0;
     std::string documento_errore;
     int32_t riga_errore = 0;  // 0: the code names no line
+    // False when the code was recorded without a position of its own:
+    // posizione_errore then still holds an earlier value.
+    bool posizione_errore_nota = false;
+    // For code 25: the failure's own words.
+    std::string motivo_guasto;
 
     int32_t codici_posati = 0;  // code points the placement pass added
 };
@@ -155,6 +160,8 @@ void segna_errore(stato_compilazione& s, int32_t codice, int32_t posizione);
 
 /// Records a build error found after the reading: it names no document line.
 void segna_errore_senza_riga(stato_compilazione& s, int32_t codice, int32_t posizione);
+/// The same, with no position of its own: posizione_errore stays as it was.
+void segna_errore_senza_riga(stato_compilazione& s, int32_t codice);
 
 /// The smaller of two values.
 inline int32_t minimo(int32_t x, int32_t y) { return x > y ? y : x; }

@@ -116,7 +116,7 @@ void passi_di_chiusura(lettura_treno& l) {
     l.s.riga_in_lettura = 0;  // what follows names no line of the document
     completa_profili(l);
     if (!progressive_multiple_di_50(l.s))
-        segna_errore_senza_riga(l.s, codice::progressiva_non_multipla, l.s.posizione_errore);
+        segna_errore_senza_riga(l.s, codice::progressiva_non_multipla);
 }
 
 }  // namespace

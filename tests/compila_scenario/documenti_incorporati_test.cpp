@@ -3,6 +3,8 @@
 // size and whatever bytes above 127 they hold.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <set>
 
 #include "output/formato.h"
@@ -18,7 +20,7 @@ using strumento::q;
 namespace fs = std::filesystem;
 
 const char* const riassunto_incorporato =
-    "compilato senza errori: celle 2141, stazioni 12, segnali 37, punti di codice posati dal passo 0\n";
+    "compilato senza errori: celle 2141, stazioni 12, segnali 37, punti di codice posati dal compilatore: 0\n";
 
 class documenti_incorporati : public ::testing::Test {
 protected:
@@ -58,11 +60,23 @@ protected:
 
 std::map<std::string, std::string>* documenti_incorporati::attesi = nullptr;
 
+// The built-in documents hold two things an author is warned of: the curve
+// from 77850 m starts before the one from 77300 m (600 m long) ends, and
+// Settebagni (16300 m, category 22, 700 m: area end 16650, stopping cell 332)
+// stops on the cell of the indication board at 16550 m (cell 332).
+const char* const avvisi_incorporati[] = {
+    ":81:1: avviso: la curva da 77850 m comincia prima della fine della precedente (77900 m): il tracciato la "
+    "accorcia [curve_sovrapposte]\n",
+    ":22:1: avviso: la fermata della stazione nella cella 332 sostituisce il cartello di indicazione della riga 165 "
+    "della descrizione della linea [stessa_cella]\n",
+};
+
 TEST_F(documenti_incorporati, danno_i_file_binari_del_generatore) {
     auto esito = compila_in_uscita();
     EXPECT_EQ(esito.stato, 0) << esito.errori;
-    EXPECT_EQ(esito.uscita, riassunto_incorporato);
-    EXPECT_EQ(esito.errori, "");
+    EXPECT_EQ(esito.uscita, std::string(riassunto_incorporato).insert(std::strlen(riassunto_incorporato) - 1,
+                                                                        "; 2 avvisi"));
+    EXPECT_EQ(esito.errori, linea.string() + avvisi_incorporati[0] + treno.string() + avvisi_incorporati[1]);
     EXPECT_EQ(strumento::contenuti(uscita.percorso()), *attesi);
     EXPECT_TRUE(prova::nomi_in(lavoro.percorso()).empty());
     EXPECT_EQ(prova::nomi_in(autore.percorso()), (std::set<std::string>{"mia_linea.txt", "mio_treno.txt"}));
@@ -145,8 +159,10 @@ TEST_F(documenti_incorporati, documenti_di_alcuni_megabyte) {
     scrivi_file(treno, con_righe_neutre(documenti.treno, 150000));
     ASSERT_GT(fs::file_size(linea), 4u * 1024 * 1024);
     auto esito = compila_in_uscita();
-    EXPECT_EQ(esito.stato, 0) << esito.errori;
-    EXPECT_EQ(esito.uscita, riassunto_incorporato);
+    EXPECT_EQ(esito.stato, 0) << esito.errori.substr(0, 2000);
+    // The two warnings of the built-in documents and one for each line of free text.
+    EXPECT_EQ(esito.uscita, std::string(riassunto_incorporato).insert(std::strlen(riassunto_incorporato) - 1,
+                                                                        "; 300002 avvisi"));
     EXPECT_EQ(strumento::contenuti(uscita.percorso()), *attesi);
 }
 

@@ -1,6 +1,7 @@
 // Small broken documents, one for every build error code a document can
-// cause: exit status, code, position, the document and line named, which
-// binary files are written, and the author's files left as they were.
+// cause: exit status, code, position (where the compiler knows one), the
+// document and line named, no binary file written (and, with --scrivi-sempre,
+// those the builder would write), and the author's files left as they were.
 //
 // The line document below is 10000 m long: lunghezza_estesa 17000, so
 // ultima_cella 340 and 341 cells; a position p is beyond the end when
@@ -10,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "records/codici_errore.h"
+#include <sstream>
+
 #include "strumento_prova.h"
 
 namespace {
@@ -30,11 +33,13 @@ struct caso_errore {
     linee linea;
     linee treno;
     int32_t codice;
-    int32_t posizione;
+    int32_t posizione;  // senza_posizione: the code comes with no position of its own
     documento dove;
     int32_t riga;  // line of the document named (0: none)
-    bool binari;   // the three binary files are written
+    bool binari;   // the three binary files are written with --scrivi-sempre
 };
+
+constexpr int32_t senza_posizione = -1;
 
 void PrintTo(const caso_errore& c, std::ostream* os) { *os << c.nome; }
 
@@ -87,22 +92,22 @@ linee settantotto_cartelli() {
 
 const caso_errore casi[] = {
     // The line document.
-    {"lunghezza_oltre_1000000", {"[generale]", "lunghezza percorso, 1000001", "[fine]"}, treno_base, 1, 0,
+    {"lunghezza_oltre_1000000", {"[generale]", "lunghezza percorso, 1000001", "[fine]"}, treno_base, 1, senza_posizione,
      documento::linea, 2, false},
-    {"senza_sezione_generale", {"descrizione senza sezione", "lunghezza percorso, 10000"}, treno_base, 102, 0,
+    {"senza_sezione_generale", {"descrizione senza sezione", "lunghezza percorso, 10000"}, treno_base, 102, senza_posizione,
      documento::linea, 2, false},
     {"numero_oltre_32_bit_nella_linea", {"[generale]", "lunghezza percorso, 99999999999", "[fine]"}, treno_base, 25,
-     0, documento::linea, 2, false},
+     senza_posizione, documento::linea, 2, false},
     {"ripetizione_con_inizio_non_multiplo",
      {"[generale]", "lunghezza percorso, 10000", "ripetizione segnali 9 codici, 125, 6000", "[fine]"}, treno_base,
-     3, 0, documento::linea, 3, true},
+     3, senza_posizione, documento::linea, 3, true},
     {"ripetizione_con_fine_non_multipla",
      {"[generale]", "lunghezza percorso, 10000", "ripetizione segnali 9 codici, 100, 6025", "[fine]"}, treno_base,
-     4, 0, documento::linea, 3, true},
+     4, senza_posizione, documento::linea, 3, true},
     {"ripetizione_senza_numero_di_codici",
      {"[generale]", "lunghezza percorso, 10000", "ripetizione segnali codici, 100, 6000", "[fine]"}, treno_base, 5,
-     0, documento::linea, 3, true},
-    {"curva_senza_classe", linea_con({"curvad, 1000, 100"}), treno_base, 103, 0, documento::linea, 4, true},
+     senza_posizione, documento::linea, 3, true},
+    {"curva_senza_classe", linea_con({"curvad, 1000, 100"}), treno_base, 103, senza_posizione, documento::linea, 4, true},
     {"cartello_indicatore_su_cella_occupata",
      linea_con({"cartello_indicatore, 1000, (A)", "cartello_indicatore, 1010, (B)"}), treno_base, 6, 1010,
      documento::linea, 5, true},
@@ -111,17 +116,17 @@ const caso_errore casi[] = {
     {"pendenza_oltre_la_fine", linea_con({"pendenza, 16950, 2"}), treno_base, 15, 16950, documento::linea, 4, true},
     {"progressiva_non_multipla",
      {"[generale]", "lunghezza percorso, 10000", "progressiva chilometrica uno, 1025, 0, 0", "[fine]"}, treno_base,
-     2, 0, documento::nessuno, 0, true},
+     2, senza_posizione, documento::linea, 3, true},
     // The train document.
     {"velocita_oltre_la_fine", linea_base, treno_con({"velocita, 16950, 100"}), 15, 16950, documento::treno, 3, true},
-    {"numero_oltre_16_bit_nel_treno", linea_base, treno_con({"sabbia, 40000"}), 25, 0, documento::treno, 3, true},
+    {"numero_oltre_16_bit_nel_treno", linea_base, treno_con({"sabbia, 40000"}), 25, senza_posizione, documento::treno, 3, true},
     {"abbattimento_su_cella_occupata", linea_base, treno_con({segnale(5000), "abbattimento, 5050, 270"}), 7, 5050,
      documento::treno, 4, true},
     {"stazione_non_multipla_di_50", linea_base, treno_con({stazione(1025, 12, 400)}), 8, 1025, documento::treno, 3,
      true},
     {"stazione_lunghezza_non_multipla_di_100", linea_base, treno_con({stazione(1000, 12, 450)}), 9, 1000,
      documento::treno, 3, true},
-    {"tabella_stazioni_piena", linea_con(settantotto_cartelli()), treno_con({stazione(5000, 12, 400)}), 10, 0,
+    {"tabella_stazioni_piena", linea_con(settantotto_cartelli()), treno_con({stazione(5000, 12, 400)}), 10, senza_posizione,
      documento::treno, 3, true},
     {"segnale_su_cella_occupata", linea_base, treno_con({segnale(5000), segnale(5010)}), 16, 5010, documento::treno,
      4, true},
@@ -135,8 +140,9 @@ const caso_errore casi[] = {
      documento::treno, 4, true},
     {"stazioni_troppo_vicine", linea_base, treno_con({stazione(1000, 12, 400, "A"), stazione(1500, 12, 400, "B")}),
      22, 1500, documento::treno, 4, true},
-    {"stazione_finita_entro_100_m", linea_base, treno_con({stazione(0, 12, 100)}), 24, 0, documento::treno, 3, true},
+    {"stazione_finita_entro_100_m", linea_base, treno_con({stazione(0, 12, 100)}), 24, senza_posizione, documento::treno, 3, true},
     // Found by the code placement pass, after the reading: no document line.
+    // (Error 2 above is found after the reading too; the check names its line.)
     // Signal in cell 30 before the warning board in 37, boards in 29 and 28.
     {"nessun_posto_per_il_codice_prima_del_segnale", linea_con({cartello_v_max(1350), cartello_v_max(1400)}),
      treno_con({segnale(1450), rallentamento(3000, 0)}), 11, 1500, documento::nessuno, 0, true},
@@ -182,19 +188,47 @@ protected:
     std::map<std::string, std::string> prima;
 };
 
-TEST_P(documento_con_errore, riga_codice_posizione_e_file_scritti) {
+// The line of standard error that reports build error `codice`, or "".
+std::string riga_dell_errore(const std::string& errori, int32_t codice) {
+    std::istringstream righe_errore(errori);
+    const std::string chiave = "errore " + std::to_string(codice) + ": ";
+    for (std::string r; std::getline(righe_errore, r);)
+        if (r.find(chiave) != std::string::npos) return r;
+    return "";
+}
+
+TEST_P(documento_con_errore, riga_codice_posizione_e_nessun_file_scritto) {
     const caso_errore& c = GetParam();
     cartella_temporanea uscita;
     auto esito = compila_in(uscita.percorso());
 
-    std::string riga_attesa = "errore " + std::to_string(c.codice) + ": " + significato_errore(c.codice) +
-                              " (posizione " + std::to_string(c.posizione) + " m)\n";
-    if (c.dove != documento::nessuno)
-        riga_attesa = documento_atteso() + ":" + std::to_string(c.riga) + ": " + riga_attesa;
     EXPECT_EQ(esito.stato, 1);
-    EXPECT_EQ(esito.errori, riga_attesa);
     EXPECT_EQ(esito.uscita, "");
+    const std::string riga = riga_dell_errore(esito.errori, c.codice);
+    ASSERT_NE(riga, "") << esito.errori;
+    // FILE:LINE: or FILE:LINE:COLUMN:, then the code and its meaning.
+    const std::string luogo = c.dove == documento::nessuno ? "" : documento_atteso() + ":" + std::to_string(c.riga) + ":";
+    EXPECT_EQ(riga.rfind(luogo, 0), 0u) << riga;
+    const std::string codice = "errore " + std::to_string(c.codice) + ": " + significato_errore(c.codice);
+    EXPECT_NE(riga.find(codice), std::string::npos) << riga;
+    const std::string posizione = " (posizione " + std::to_string(c.posizione) + " m)";
+    if (c.posizione == senza_posizione)
+        EXPECT_EQ(riga.find("(posizione"), std::string::npos) << riga;
+    else
+        EXPECT_TRUE(riga.size() > posizione.size() && riga.ends_with(posizione)) << riga;
+    // The last line repeats it and says that nothing was written.
+    EXPECT_TRUE(esito.errori.ends_with("\n" + riga + "; nessun file scritto\n")) << esito.errori;
 
+    EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
+    EXPECT_EQ(strumento::istantanea(autore.percorso()), prima);
+    EXPECT_TRUE(prova::nomi_in(lavoro.percorso()).empty());
+}
+
+TEST_P(documento_con_errore, scrivi_sempre_scrive_quel_che_il_generatore_scriverebbe) {
+    const caso_errore& c = GetParam();
+    cartella_temporanea uscita;
+    auto esito = compila_in(uscita.percorso(), " --scrivi-sempre");
+    EXPECT_EQ(esito.stato, 1);
     if (c.binari) {
         EXPECT_EQ(prova::nomi_in(uscita.percorso()), std::set<std::string>(strumento::binari_con_profilo.begin(),
                                                                            strumento::binari_con_profilo.end()));
@@ -203,7 +237,6 @@ TEST_P(documento_con_errore, riga_codice_posizione_e_file_scritti) {
         EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
     }
     EXPECT_EQ(strumento::istantanea(autore.percorso()), prima);
-    EXPECT_TRUE(prova::nomi_in(lavoro.percorso()).empty());
 }
 
 TEST_P(documento_con_errore, in_json) {
@@ -214,8 +247,12 @@ TEST_P(documento_con_errore, in_json) {
     EXPECT_EQ(esito.errori, "");
     auto j = nlohmann::json::parse(esito.uscita);
     EXPECT_EQ(j["codice_errore"], c.codice);
-    EXPECT_EQ(j["posizione_errore"], c.posizione);
-    EXPECT_EQ(j["messaggio"], significato_errore(c.codice));
+    if (c.posizione == senza_posizione)
+        EXPECT_TRUE(j["posizione_errore"].is_null());
+    else
+        EXPECT_EQ(j["posizione_errore"], c.posizione);
+    const std::string messaggio = j["messaggio"];
+    EXPECT_EQ(messaggio.rfind(significato_errore(c.codice), 0), 0u) << messaggio;
     if (c.dove == documento::nessuno) {
         EXPECT_TRUE(j["documento"].is_null());
         EXPECT_TRUE(j["riga"].is_null());
@@ -224,48 +261,74 @@ TEST_P(documento_con_errore, in_json) {
         EXPECT_EQ(j["riga"], c.riga);
     }
     EXPECT_EQ(j["celle"], c.binari ? 341 : 0);
-    EXPECT_EQ(j["file_scritti"].size(), c.binari ? 3u : 0u);
+    EXPECT_TRUE(j["file_scritti"].empty());
+    // The build error is one of the findings, with the same line.
+    int trovate = 0;
+    for (const auto& d : j["diagnostica"]) {
+        if (d["gravita"] != "errore" || d["codice"] != c.codice) continue;
+        ++trovate;
+        if (c.dove != documento::nessuno) {
+            EXPECT_EQ(d["riga"], c.riga);
+        }
+    }
+    EXPECT_EQ(trovate, 1) << esito.uscita;
     EXPECT_EQ(strumento::istantanea(autore.percorso()), prima);
 }
 
 INSTANTIATE_TEST_SUITE_P(casi, documento_con_errore, ::testing::ValuesIn(casi),
                          [](const ::testing::TestParamInfo<caso_errore>& info) { return info.param.nome; });
 
-// A marker or identity slot that the documents filled stops the run with the
-// program's only message; no binary file is written.
+// A marker or identity slot that the documents filled stops the run: the
+// error names the line of the item in cell 1, says why, and comes in JSON;
+// no binary file is written.
 struct caso_identita {
     const char* nome;
     linee treno;
-    const char* messaggio;
+    int32_t codice;
+    const char* cosa;  // the item the message names
 };
 
 void PrintTo(const caso_identita& c, std::ostream* os) { *os << c.nome; }
 
 const caso_identita casi_identita[] = {
     // A code cut in cell 1 fills its valore_1, the slot of marker 5121.
-    {"marcatore_occupato", treno_con({"abbattimento, 50, 270"}), " Errore n. 1250\n"},
+    {"marcatore_occupato", treno_con({"abbattimento, 50, 270"}), 1250, "il punto di codice"},
     // A slowdown start in cell 1 with speed 0 and d_v 5 fills valore_2, the identity code's slot.
-    {"codice_di_identita_occupato", treno_con({"rallentamento, 0, 0, 500, 0, 0, 5"}), " Errore n. 1251\n"},
+    {"codice_di_identita_occupato", treno_con({"rallentamento, 0, 0, 500, 0, 0, 5"}), 1251, "l'inizio del rallentamento"},
 };
 
 class identita_occupata : public ::testing::TestWithParam<caso_identita> {};
 
-TEST_P(identita_occupata, ferma_la_corsa_senza_file_binari) {
+TEST_P(identita_occupata, nomina_la_riga_e_non_scrive_file_binari) {
+    const caso_identita& c = GetParam();
     cartella_temporanea autore;
     cartella_temporanea uscita;
     scrivi_file(autore / "linea.txt", righe(linea_base));
-    scrivi_file(autore / "treno.txt", righe(GetParam().treno));
+    scrivi_file(autore / "treno.txt", righe(c.treno));
     auto prima = strumento::istantanea(autore.percorso());
-    for (const char* opzioni : {"", " --json"}) {
-        auto esito = compila(q(autore / "linea.txt") + " " + q(autore / "treno.txt") + " -o " + q(uscita.percorso()) +
-                                 opzioni,
-                             autore.percorso());
-        EXPECT_EQ(esito.stato, 1) << opzioni;
-        EXPECT_EQ(esito.errori, GetParam().messaggio) << opzioni;
-        EXPECT_EQ(esito.uscita, "") << opzioni;
-        EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty()) << opzioni;
-        EXPECT_EQ(strumento::istantanea(autore.percorso()), prima) << opzioni;
-    }
+    const std::string comando = q(autore / "linea.txt") + " " + q(autore / "treno.txt") + " -o " + q(uscita.percorso());
+
+    auto esito = compila(comando, autore.percorso());
+    EXPECT_EQ(esito.stato, 1);
+    EXPECT_EQ(esito.uscita, "");
+    const std::string riga = riga_dell_errore(esito.errori, c.codice);
+    EXPECT_EQ(riga.rfind((autore / "treno.txt").string() + ":3:1: errore " + std::to_string(c.codice) + ": " +
+                             significato_errore(c.codice) + ": " + c.cosa + " nella cella 1",
+                         0),
+              0u)
+        << esito.errori;
+    EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
+
+    auto json = compila(comando + " --json", autore.percorso());
+    EXPECT_EQ(json.stato, 1);
+    auto j = nlohmann::json::parse(json.uscita);
+    EXPECT_EQ(j["codice_errore"], c.codice);
+    EXPECT_EQ(j["documento"], (autore / "treno.txt").string());
+    EXPECT_EQ(j["riga"], 3);
+    EXPECT_TRUE(j["posizione_errore"].is_null());
+    EXPECT_TRUE(j["file_scritti"].empty());
+    EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
+    EXPECT_EQ(strumento::istantanea(autore.percorso()), prima);
 }
 
 INSTANTIATE_TEST_SUITE_P(casi, identita_occupata, ::testing::ValuesIn(casi_identita),
@@ -293,7 +356,8 @@ TEST(correzione_dell_autore, la_riga_indicata_e_quella_da_correggere) {
                          autore.percorso());
     EXPECT_EQ(esito.stato, 0) << esito.errori;
     EXPECT_EQ(esito.uscita,
-              "compilato senza errori: celle 341, stazioni 1, segnali 1, punti di codice posati dal passo 0\n");
+              "compilato senza errori: celle 341, stazioni 1, segnali 1, punti di codice posati dal compilatore: 0; "
+              "4 avvisi\n");  // [tracciato] is no section of the line; three train items stand under [generale]
 }
 
 }  // namespace

@@ -27,11 +27,16 @@ namespace fs = std::filesystem;
 const std::string linea_prova = righe({"[generale]", "lunghezza percorso, 10000", "[fine]"});
 const std::string treno_prova = righe({
     "[generale]",
+    "[vel_limite]",
     "velocita, 0, 100",
+    "[aderenze]",
     "aderenza, 0, 85",
+    "[stazioni]",
     "stazione, 1000, 12, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 30, 0, Prova",
+    "[segnali]",
     "segnale, 3700, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0",
     "segnale, 6000, 1, 4, 0, 0, 0, 1, 1, 0, 0, 0",
+    "[rallentamenti]",
     "rallentamento, 3000, 60, 500, 0, 0, 0",
     "[fine]",
 });
@@ -75,7 +80,7 @@ TEST_F(chiamata, riassunto_in_una_riga) {
     auto esito = compila_con(documenti() + " -o " + q(uscita.percorso()));
     EXPECT_EQ(esito.stato, 0) << esito.errori;
     EXPECT_EQ(esito.uscita,
-              "compilato senza errori: celle 341, stazioni 1, segnali 2, punti di codice posati dal passo 5\n");
+              "compilato senza errori: celle 341, stazioni 1, segnali 2, punti di codice posati dal compilatore: 5\n");
     EXPECT_EQ(esito.errori, "");
 }
 
@@ -121,11 +126,11 @@ TEST_F(chiamata, aiuto) {
 }
 
 TEST_F(chiamata, errori_di_uso) {
-    rifiutato("", "LINEA is required");
-    rifiutato(q(linea), "TRENO is required");
+    rifiutato("", "compila_scenario: manca il documento della linea (LINEA)\nPer l'aiuto: compila_scenario --help");
+    rifiutato(q(linea), "manca il documento del treno (TRENO)");
     rifiutato(documenti() + " " + q(linea), "");
-    rifiutato(documenti() + " --sconosciuta", "--sconosciuta");
-    rifiutato(documenti() + " -o", "--cartella");
+    rifiutato(documenti() + " --sconosciuta", "argomenti non previsti: --sconosciuta");
+    rifiutato(documenti() + " -o", "l'opzione --cartella vuole un valore");
     rifiutato(documenti() + " --nome 'a/b' -o " + q(uscita.percorso()), "--nome 'a/b' contiene un separatore");
     rifiutato(documenti() + " --nome '..\\x' -o " + q(uscita.percorso()), "contiene un separatore");
     rifiutato(documenti() + " --treno '' -o " + q(uscita.percorso()), "--treno non puo' essere vuoto");

@@ -7,9 +7,15 @@
 //   codice N | posizione N       codice_errore, posizione_errore
 //   documento linea|treno|nessuno, riga N|nessuna   where the error is reported
 //   celle N, stazioni N, segnali N, codici_posati N  the summary counts
-//   rapporto TEXT                the line the tool prints in words
+//   rapporto TEXT                the build's line in words (FILE:LINE: errore N: ..., or the
+//                                summary), without the column and without what follows the
+//                                last "; " about files written or warnings counted
+//   avviso NAME                  the check warns NAME; every warning the check gives must be
+//                                stated, so that the reference explains each one
 //   errori TEXT                  standard error holds TEXT (no JSON then)
-//   file_scritti N               binary files in the output folder
+//   file_scritti N               binary files in the output folder (every example runs with
+//                                --scrivi-sempre, so that what a failed build compiled can be
+//                                looked at, as the builder writes it)
 //   cella N CAMPO V              a field of track cell N
 //   voce N CAMPO V               a field of table entry N (nome_voce: the rest;
 //                                byte_nome: the byte length of nome_voce)
@@ -20,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "esempi.h"
@@ -106,10 +113,30 @@ esecuzione esegui(const esempio& e, const prova::cartella_temporanea& cartella) 
     fs::create_directory(cartella / "uscita");
     esecuzione x;
     x.uscita = cartella / "uscita";
-    x.processo = prova::esegui(prova::tra_apici(COMPILA_SCENARIO_EXE) + " linea.txt treno.txt -o uscita --json" + opzioni,
+    x.processo = prova::esegui(prova::tra_apici(COMPILA_SCENARIO_EXE) +
+                                   " linea.txt treno.txt -o uscita --json --scrivi-sempre" + opzioni,
                                cartella.percorso());
     if (!x.processo.uscita.empty()) x.json = nlohmann::json::parse(x.processo.uscita);
     return x;
+}
+
+// The build's words in a report line: "FILE:LINE:COLUMN: " loses its column,
+// and the outcome after the last "; " (files written or not, warnings) goes.
+std::string parole_del_build(std::string r) {
+    for (const char* esito : {"; nessun file scritto", "; file scritti comunque (--scrivi-sempre)"})
+        if (r.ends_with(esito)) r.erase(r.size() - std::strlen(esito));
+    const size_t avvisi = r.rfind("; ");
+    if (avvisi != std::string::npos && (r.ends_with(" avviso") || r.ends_with(" avvisi"))) r.erase(avvisi);
+    // FILE:LINE:COLUMN: -> FILE:LINE:
+    const size_t errore = r.find(": errore ");
+    if (errore != std::string::npos) {
+        const size_t due_punti = r.rfind(':', errore - 1);
+        const size_t prima = due_punti == std::string::npos ? std::string::npos : r.rfind(':', due_punti - 1);
+        if (prima != std::string::npos && prima + 1 < due_punti &&
+            r.find_first_not_of("0123456789", prima + 1) == due_punti)
+            r.erase(due_punti, errore - due_punti);
+    }
+    return r;
 }
 
 // Checks one statement; the failure message names it.
@@ -148,7 +175,13 @@ void verifica(const std::string& affermazione, const esecuzione& x) {
         in >> atteso;
         EXPECT_EQ(json(chiave.c_str()).get<int64_t>(), atteso);
     } else if (chiave == "rapporto") {
-        EXPECT_EQ(json("rapporto").get<std::string>(), resto(in));
+        EXPECT_EQ(parole_del_build(json("rapporto").get<std::string>()), resto(in));
+    } else if (chiave == "avviso") {
+        const std::string atteso = resto(in);
+        const auto& d = json("diagnostica");
+        EXPECT_TRUE(std::any_of(d.begin(), d.end(), [&](const nlohmann::json& v) {
+            return v["gravita"] == "avviso" && v["codice"] == atteso;
+        })) << x.processo.uscita;
     } else if (chiave == "errori") {
         const std::string atteso = resto(in);
         EXPECT_NE(x.processo.errori.find(atteso), std::string::npos) << x.processo.errori;
@@ -214,6 +247,19 @@ TEST_P(esempio_del_riferimento, da_l_esito_dichiarato) {
         verifica(affermazione, x);
     }
     EXPECT_TRUE(stato_dichiarato) << "ogni esito dichiara lo stato di uscita";
+    // Every warning of the check is one the reference states, and so explains:
+    // in the example's outcome, or in the base example's for the warnings its
+    // skeleton documents give to every example built on them.
+    std::vector<std::string> dichiarati = e.esito;
+    for (const esempio& altro : esempi_se_leggibili())
+        if (altro.nome == "base") dichiarati.insert(dichiarati.end(), altro.esito.begin(), altro.esito.end());
+    if (!x.json.is_null())
+        for (const auto& d : x.json["diagnostica"]) {
+            if (d["gravita"] != "avviso") continue;
+            const std::string dichiarato = "avviso " + d["codice"].get<std::string>();
+            EXPECT_NE(std::find(dichiarati.begin(), dichiarati.end(), dichiarato), dichiarati.end())
+                << "avviso non spiegato: " << d.dump();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(documenti_md, esempio_del_riferimento, testing::ValuesIn(esempi_se_leggibili()),

@@ -1,6 +1,7 @@
 #include "compila_scenario.h"
 
 #include <algorithm>
+#include <optional>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -13,6 +14,7 @@
 #include "records/codici_errore.h"
 #include "records/nomi_file.h"
 #include "file_di_compilazione.h"
+#include "code_pass/codici_identita.h"
 #include "driver/memorizza_percorso.h"
 #include "platform/piattaforma.h"
 #include "platform/sistema_file.h"
@@ -88,15 +90,20 @@ std::string documento_dell_autore(const stato_compilazione& s, const opzioni_com
     return s.documento_errore;
 }
 
-bool compilazione_riuscita(const stato_compilazione& s) {
-    return s.codice_errore == codice::nessuno && !s.celle.empty();
+const char* const nessuna_cella =
+    "la compilazione non ha creato celle (manca la lunghezza della linea?); nessun file scritto";
+
+// Where a finding sorts: line document, train document, no document.
+int ordine_documento(const voce_rapporto& v, const opzioni_compilazione& o) {
+    if (v.documento.empty()) return 2;
+    return v.documento == o.linea ? 0 : 1;
 }
 
-const char* const nessuna_cella =
-    "errore: la compilazione non ha creato celle (manca la lunghezza della linea?); nessun file scritto";
-
-std::string riga_esito(const stato_compilazione& s, const opzioni_compilazione& o) {
-    return compilazione_riuscita(s) ? riga_di_riassunto(conta(s)) : riga_di_errore(s, o);
+// The build error's own words: its meaning, and for a run-time failure its reason.
+std::string messaggio_build(const stato_compilazione& s, int32_t codice) {
+    std::string m = significato_errore(codice);
+    if (codice == codice::guasto && !s.motivo_guasto.empty()) m += ": " + s.motivo_guasto;
+    return m;
 }
 
 }  // namespace
@@ -150,43 +157,153 @@ std::vector<std::string> percorsi_uscita(const stato_compilazione& s, bool profi
     return uscite;
 }
 
-std::string riga_di_errore(const stato_compilazione& s, const opzioni_compilazione& o) {
-    if (s.codice_errore == codice::nessuno) return s.celle.empty() ? nessuna_cella : "";
-    const std::string documento = documento_dell_autore(s, o);
+esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazione& o,
+                          const std::vector<diagnostica>& controllo, int32_t identita) {
+    esito_compilazione e;
+    e.celle = !s.celle.empty();
+    std::vector<diagnostica> trovate = controllo;
+    auto nome_di = [&o](documento_controllato d) { return d == documento_controllato::linea ? o.linea : o.treno; };
+
+    // The build's own error: the identity error comes last and ends the run.
+    e.codice_errore = identita != 0 ? identita : s.codice_errore;
+    std::optional<voce_rapporto> build;
+    if (e.codice_errore != codice::nessuno) {
+        voce_rapporto v;
+        v.livello = gravita::errore;
+        v.codice = std::to_string(e.codice_errore);
+        v.messaggio = messaggio_build(s, e.codice_errore);
+        if (identita == 0) {
+            v.documento = documento_dell_autore(s, o);
+            v.riga = v.documento.empty() ? 0 : s.riga_errore;
+            v.con_posizione = s.posizione_errore_nota;
+            v.posizione = s.posizione_errore;
+        }
+        // The check names the line where the compiler could not: the item in
+        // cell 1, the kilometric progressive that is not a multiple of 50, a
+        // speed that fails when the closing fills the cells.
+        const std::string spiegazione =
+            e.codice_errore == codice::progressiva_non_multipla ? "progressiva_non_multipla" : v.codice;
+        auto stessa = std::find_if(trovate.begin(), trovate.end(), [&](const diagnostica& d) {
+            if (v.riga == 0)
+                return d.codice == spiegazione && (v.documento.empty() || nome_di(d.documento) == v.documento);
+            return d.codice == v.codice && nome_di(d.documento) == v.documento && d.riga == v.riga;
+        });
+        if (stessa != trovate.end()) {
+            if (v.riga == 0) {
+                v.documento = nome_di(stessa->documento);
+                v.riga = stessa->riga;
+                if (identita != 0) v.messaggio += ": " + stessa->messaggio;
+            }
+            v.colonna = stessa->colonna;
+            trovate.erase(stessa);
+        } else if (identita != 0) {
+            v.messaggio += ": la cella 1 (i primi 100 m) e' riservata all'identita' dello scenario";
+        }
+        build = std::move(v);
+    } else if (!e.celle) {
+        voce_rapporto v;
+        v.livello = gravita::errore;
+        v.codice = "nessuna_cella";
+        v.messaggio = nessuna_cella;
+        build = std::move(v);
+    }
+
+    for (const diagnostica& d : trovate)
+        e.voci.push_back({nome_di(d.documento), d.riga, d.colonna, d.livello, d.codice,
+                          d.messaggio, false, 0});
+    if (build) e.voci.push_back(*build);
+    std::stable_sort(e.voci.begin(), e.voci.end(), [&o](const voce_rapporto& a, const voce_rapporto& b) {
+        const int da = ordine_documento(a, o), db = ordine_documento(b, o);
+        if (da != db) return da < db;
+        if (a.riga != b.riga) return a.riga < b.riga;
+        return a.colonna < b.colonna;
+    });
+    for (size_t i = 0; i < e.voci.size(); ++i) {
+        const voce_rapporto& v = e.voci[i];
+        (v.livello == gravita::errore ? e.errori : e.avvisi) += 1;
+        if (build && v.codice == build->codice && v.riga == build->riga && v.documento == build->documento &&
+            v.messaggio == build->messaggio)
+            e.indice_build = static_cast<int>(i);
+    }
+    return e;
+}
+
+std::string riga_di(const voce_rapporto& v) {
     std::string luogo;
-    if (!documento.empty()) luogo = s.riga_errore > 0 ? documento + ":" + std::to_string(s.riga_errore) + ": "
-                                                      : documento + ": ";
-    return luogo + rapporto_errore_build(s);
+    if (!v.documento.empty()) {
+        luogo = v.documento + ":";
+        if (v.riga > 0) luogo += std::to_string(v.riga) + ":";
+        if (v.riga > 0 && v.colonna > 0) luogo += std::to_string(v.colonna) + ":";
+        luogo += " ";
+    }
+    bool numerico = !v.codice.empty() && std::all_of(v.codice.begin(), v.codice.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    if (v.livello == gravita::avviso) return luogo + "avviso: " + v.messaggio + " [" + v.codice + "]";
+    if (!numerico) return luogo + "errore: " + v.messaggio + " [" + v.codice + "]";
+    std::string riga = luogo + "errore " + v.codice + ": " + v.messaggio;
+    if (v.con_posizione) riga += " (posizione " + std::to_string(v.posizione) + " m)";
+    return riga;
 }
 
-std::string riga_di_riassunto(const conteggi_scenario& c) {
-    return "compilato senza errori: celle " + std::to_string(c.celle) + ", stazioni " + std::to_string(c.stazioni) +
-           ", segnali " + std::to_string(c.segnali) + ", punti di codice posati dal passo " +
-           std::to_string(c.codici_posati);
+std::string riga_di_riassunto(const conteggi_scenario& c, int avvisi, bool scritto) {
+    std::string riga = std::string(scritto ? "compilato senza errori: " : "controllato senza errori: ") + "celle " +
+                       std::to_string(c.celle) + ", stazioni " + std::to_string(c.stazioni) + ", segnali " +
+                       std::to_string(c.segnali) + ", punti di codice posati dal compilatore: " +
+                       std::to_string(c.codici_posati);
+    if (avvisi > 0) riga += "; " + std::to_string(avvisi) + (avvisi == 1 ? " avviso" : " avvisi");
+    if (!scritto) riga += "; nessun file scritto";
+    return riga;
 }
 
-std::string rapporto_json(const stato_compilazione& s, const opzioni_compilazione& o,
+namespace {
+
+nlohmann::ordered_json voce_json(const voce_rapporto& v) {
+    nlohmann::ordered_json j;
+    j["documento"] = v.documento.empty() ? nullptr : nlohmann::ordered_json(v.documento);
+    j["riga"] = v.riga > 0 ? nlohmann::ordered_json(v.riga) : nullptr;
+    j["colonna"] = v.colonna > 0 ? nlohmann::ordered_json(v.colonna) : nullptr;
+    j["gravita"] = v.livello == gravita::errore ? "errore" : "avviso";
+    bool numerico = !v.codice.empty() && v.codice.size() <= 6 &&
+                    std::all_of(v.codice.begin(), v.codice.end(), [](char c) { return c >= '0' && c <= '9'; });
+    j["codice"] = numerico ? nlohmann::ordered_json(std::stoi(v.codice)) : nlohmann::ordered_json(v.codice);
+    j["messaggio"] = v.messaggio;
+    return j;
+}
+
+}  // namespace
+
+std::string rapporto_json(const stato_compilazione& s, const esito_compilazione& e, const std::string& rapporto,
                           const std::vector<std::string>& file_scritti) {
     nlohmann::ordered_json j;
-    const bool errore = s.codice_errore != codice::nessuno;
-    const std::string documento = documento_dell_autore(s, o);
-    j["codice_errore"] = s.codice_errore;
-    j["posizione_errore"] = errore ? nlohmann::ordered_json(s.posizione_errore) : nullptr;
-    j["messaggio"] = errore                ? nlohmann::ordered_json(significato_errore(s.codice_errore))
-                     : s.celle.empty() ? nlohmann::ordered_json(nessuna_cella)
-                                       : nullptr;
-    j["documento"] = documento.empty() ? nullptr : nlohmann::ordered_json(documento);
-    j["riga"] = documento.empty() || s.riga_errore <= 0 ? nullptr : nlohmann::ordered_json(s.riga_errore);
+    const voce_rapporto* b = e.errore_build();
+    const bool codice = e.codice_errore != codice::nessuno;
+    j["codice_errore"] = e.codice_errore;
+    j["posizione_errore"] = codice && b != nullptr && b->con_posizione ? nlohmann::ordered_json(b->posizione) : nullptr;
+    j["messaggio"] = b != nullptr ? nlohmann::ordered_json(b->messaggio) : nullptr;
+    j["documento"] = b != nullptr && !b->documento.empty() ? nlohmann::ordered_json(b->documento) : nullptr;
+    j["riga"] = b != nullptr && !b->documento.empty() && b->riga > 0 ? nlohmann::ordered_json(b->riga) : nullptr;
     const conteggi_scenario c = conta(s);
     j["celle"] = c.celle;
     j["stazioni"] = c.stazioni;
     j["segnali"] = c.segnali;
     j["codici_posati"] = c.codici_posati;
     j["file_scritti"] = file_scritti;
-    j["rapporto"] = riga_esito(s, o);
+    j["rapporto"] = rapporto;
+    j["diagnostica"] = nlohmann::ordered_json::array();
+    for (const voce_rapporto& v : e.voci) j["diagnostica"].push_back(voce_json(v));
     // Paths and texts are bytes, not always UTF-8: such bytes become U+FFFD
     // rather than making the report fail.
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::vector<std::string> scrivi_binari(const std::vector<file_binario>& binari) {
+    std::vector<std::string> scritti;
+    for (const file_binario& f : binari) {
+        piattaforma::sostituisci_file(piattaforma::disco(), f.percorso, f.dati);
+        scritti.push_back(f.percorso);
+    }
+    return scritti;
 }
 
 int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::ostream& out, std::ostream& err) {
@@ -201,19 +318,45 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         const std::vector<std::string> uscite = percorsi_uscita(s, o.profilo);
         controlla_uscite(uscite, o);
 
+        const std::vector<diagnostica> controllo = controlla_documenti(linea, treno, o.profilo);
+
         // The documents stand in memory under the names the compiler reads;
-        // only the binary files reach the disk.
+        // the binary files are encoded in memory and written, if at all, at the end.
         file_di_compilazione file(piattaforma::disco());
         file.presenta_documento(percorso_linea_txt(s), std::move(linea));
         file.presenta_documento(percorso_treno_txt(s), std::move(treno));
-        for (const std::string& uscita : uscite) file.consenti_uscita(uscita);
         s.file = &file;
-        memorizza_percorso(s, o.profilo ? 1 : 0);
+        const bool celle = compila_e_posiziona(s, o.profilo ? 1 : 0);
         s.file = nullptr;
+        const int32_t identita = celle ? identita_occupata(s) : codice::nessuno;
+        std::vector<file_binario> binari;
+        if (celle && identita == codice::nessuno) {
+            timbra_identita(s);
+            binari = codifica_binari(s);
+        }
 
-        const bool riuscita = compilazione_riuscita(s);
-        if (o.json) out << rapporto_json(s, o, file.file_scritti()) << '\n';
-        else (riuscita ? out : err) << riga_esito(s, o) << '\n';
+        const esito_compilazione e = unisci(s, o, controllo, identita);
+        const bool riuscita = e.errori == 0 && !(o.rigoroso && e.avvisi > 0);
+        const bool scrivi = !o.controlla && !binari.empty() && (riuscita || o.scrivi_sempre);
+        const std::vector<std::string> scritti = scrivi ? scrivi_binari(binari) : std::vector<std::string>{};
+
+        std::string rapporto;
+        if (riuscita) {
+            rapporto = riga_di_riassunto(conta(s), e.avvisi, scrivi);
+        } else if (e.errore_build() != nullptr) {
+            rapporto = riga_di(*e.errore_build());
+        } else {
+            rapporto = "non compilato: " + std::to_string(e.errori) + (e.errori == 1 ? " errore" : " errori") +
+                       ", " + std::to_string(e.avvisi) + (e.avvisi == 1 ? " avviso" : " avvisi") +
+                       (o.rigoroso && e.errori == 0 ? " (--rigoroso)" : "");
+        }
+        if (!riuscita) rapporto += scritti.empty() ? "; nessun file scritto" : "; file scritti comunque (--scrivi-sempre)";
+        if (o.json) {
+            out << rapporto_json(s, e, rapporto, scritti) << '\n';
+        } else {
+            for (const voce_rapporto& v : e.voci) err << riga_di(v) << '\n';
+            (riuscita ? out : err) << rapporto << '\n';
+        }
         return riuscita ? uscita_compilato : uscita_errore_build;
     } catch (const std::exception& e) {
         s.file = nullptr;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "checker/controllo_documenti.h"
+#include "driver/memorizza_percorso.h"
 #include "records/records.h"
 
 struct opzioni_compilazione {
@@ -19,11 +21,14 @@ struct opzioni_compilazione {
     std::string numero = "670";
     bool profilo = true;
     bool json = false;
+    bool controlla = false;     // check and compile in memory, write nothing
+    bool rigoroso = false;      // a warning counts as an error
+    bool scrivi_sempre = false; // write what was compiled even after a build error
 };
 
 // Exit statuses.
 inline constexpr int uscita_compilato = 0;
-inline constexpr int uscita_errore_build = 1;  // also " Errore n. 1250/1251"
+inline constexpr int uscita_errore_build = 1;  // also 1250/1251, errors of the check, warnings with --rigoroso
 inline constexpr int uscita_uso = 2;           // usage, unusable input, files that cannot be written
 
 /// Documents larger than this are refused: a real one is a few kilobytes.
@@ -52,18 +57,55 @@ std::string leggi_documento_autore(const std::string& percorso, const std::strin
 /// The binary files the chain writes for the identity and folder in `s`.
 std::vector<std::string> percorsi_uscita(const stato_compilazione& s, bool profilo);
 
-/// The line that reports the build error left in `s`, naming the author's
-/// document and line where the reader stood.
-std::string riga_di_errore(const stato_compilazione& s, const opzioni_compilazione& o);
+/// One finding as the author reads it: the document as the author named it
+/// ("" for none), line and column (0: none), and for a build error its code
+/// and, when the compiler knows it, its position.
+struct voce_rapporto {
+    std::string documento;
+    int32_t riga = 0;
+    int32_t colonna = 0;
+    gravita livello = gravita::avviso;
+    std::string codice;      // a build code in digits, or a short stable name
+    std::string messaggio;
+    bool con_posizione = false;
+    int32_t posizione = 0;
+};
+
+/// Everything a run found: the check's findings merged with the build's own
+/// error, in document order (line document, train document, then the
+/// errors that name no document).
+struct esito_compilazione {
+    std::vector<voce_rapporto> voci;
+    int32_t codice_errore = 0;           // the build's code (1250/1251 included)
+    int indice_build = -1;               // the build's own error in voci; -1: none
+    bool celle = false;                  // the compiler created cells
+    int errori = 0;
+    int avvisi = 0;
+
+    const voce_rapporto* errore_build() const { return indice_build < 0 ? nullptr : &voci[static_cast<size_t>(indice_build)]; }
+};
+
+/// Merges the check's findings with the build error left in `s` and the
+/// identity error `identita` (1250, 1251 or 0).
+esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazione& o,
+                          const std::vector<diagnostica>& controllo, int32_t identita);
+
+/// One finding in words: `FILE:LINE:COLUMN: avviso: ... [name]` or
+/// `FILE:LINE:COLUMN: errore N: ... (posizione P m)`.
+std::string riga_di(const voce_rapporto& v);
 
 /// The one-line summary of an error-free compile.
-std::string riga_di_riassunto(const conteggi_scenario& c);
+std::string riga_di_riassunto(const conteggi_scenario& c, int avvisi, bool scritto);
 
 /// The outcome as one JSON object on one line.
-std::string rapporto_json(const stato_compilazione& s, const opzioni_compilazione& o,
+std::string rapporto_json(const stato_compilazione& s, const esito_compilazione& e, const std::string& rapporto,
                           const std::vector<std::string>& file_scritti);
 
+/// Writes the compiled binary files into their folder, in order; returns the
+/// paths written. A failure throws piattaforma::errore_file, leaving the
+/// files written before it.
+std::vector<std::string> scrivi_binari(const std::vector<file_binario>& binari);
+
 /// The whole run once the options are known: checks, reads, compiles,
-/// writes and reports. Returns the exit status. An identity error (1250,
-/// 1251) ends the process inside the chain with " Errore n. " and the number.
+/// writes and reports. Returns the exit status.
 int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::ostream& out, std::ostream& err);

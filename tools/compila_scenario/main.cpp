@@ -1,5 +1,5 @@
 // compila_scenario LINEA TRENO [-o CARTELLA] [--nome NOME] [--treno NUMERO]
-//                  [--senza-profilo] [--json]
+//                  [--senza-profilo] [--json] [--controlla] [--rigoroso] [--scrivi-sempre]
 // Compiles an author's line and train descriptions into the three binary
 // scenario files, without touching the author's files.
 #include <iostream>
@@ -12,8 +12,34 @@
 
 namespace {
 
+constexpr const char* versione = "compila_scenario 1.1";
+
+// What follows the library's own words ("...: x y"): the names or values it quotes.
+std::string dettaglio(const std::string& testo) {
+    const size_t due_punti = testo.rfind(": ");
+    return due_punti == std::string::npos ? "" : testo.substr(due_punti + 2);
+}
+
+// The parser's errors in the tool's language.
+std::string in_italiano(const CLI::Error& e) {
+    const std::string testo = e.what();
+    auto e_un = [&e](auto* tipo) { return dynamic_cast<decltype(tipo)>(&e) != nullptr; };
+    if (e_un(static_cast<const CLI::RequiredError*>(nullptr))) {
+        if (testo.find("LINEA") != std::string::npos) return "manca il documento della linea (LINEA)";
+        if (testo.find("TRENO") != std::string::npos) return "manca il documento del treno (TRENO)";
+        return "manca un argomento obbligatorio";
+    }
+    if (e_un(static_cast<const CLI::ExtrasError*>(nullptr))) return "argomenti non previsti: " + dettaglio(testo);
+    if (e_un(static_cast<const CLI::ArgumentMismatch*>(nullptr)))
+        return "l'opzione " + testo.substr(0, testo.find(": ")) + " vuole un valore";
+    if (e_un(static_cast<const CLI::ConversionError*>(nullptr))) return "valore non valido: " + dettaglio(testo);
+    if (e_un(static_cast<const CLI::ValidationError*>(nullptr))) return "valore non valido: " + dettaglio(testo);
+    if (e_un(static_cast<const CLI::OptionNotFound*>(nullptr))) return "opzione sconosciuta: " + dettaglio(testo);
+    return "riga di comando non valida (" + testo + ")";
+}
+
 std::string messaggio_di_uso(const CLI::App* app, const CLI::Error& e) {
-    return std::string(app->get_name()) + ": " + e.what() + "\nPer l'aiuto: " + app->get_name() + " --help\n";
+    return std::string(app->get_name()) + ": " + in_italiano(e) + "\nPer l'aiuto: " + app->get_name() + " --help\n";
 }
 
 }  // namespace
@@ -28,11 +54,22 @@ int main(int argc, char** argv) {
         "Compila la descrizione della linea e quella del treno scritte da un autore nei tre file binari dello "
         "scenario (NOME_linea.dat, NOME_NUMERO.sim, NOME_NUMERO.dat), senza mai modificare, spostare o "
         "cancellare i documenti dell'autore.\n"
-        "Stato di uscita: 0 compilato senza errori; 1 errore di compilazione (i file binari sono scritti "
-        "come fa il generatore, salvo quando non e' stata creata alcuna cella e salvo gli errori 1250 e 1251); "
-        "2 errore di uso, documento illeggibile o file di uscita non scrivibile.",
+        "Ogni avviso ed errore dei due documenti e' una riga dello standard error: FILE:RIGA:COLONNA: ...\n"
+        "Stato di uscita: 0 compilato senza errori (gli avvisi non contano, salvo con --rigoroso); 1 errore "
+        "nei documenti o di compilazione, compresi 1250 e 1251: nessun file scritto (salvo con --scrivi-sempre) "
+        "e i file di prima restano; 2 errore di uso, documento illeggibile o file di uscita non scrivibile.",
         "compila_scenario"};
+    app.option_defaults()->group("Opzioni");
     app.set_help_flag("-h,--help", "mostra questo aiuto ed esce");
+    app.set_version_flag("--versione,--version", versione, "mostra la versione ed esce");
+    auto formato = app.get_formatter();
+    formato->label("Usage", "Uso");
+    formato->label("OPTIONS", "OPZIONI");
+    formato->label("POSITIONALS", "ARGOMENTI");
+    formato->label("REQUIRED", "OBBLIGATORIO");
+    formato->label("TEXT", "TESTO");
+    formato->label("Options", "Opzioni");
+    formato->label("Positionals", "Argomenti");
     app.footer(
         "Ogni sezione, parola chiave e campo dei due documenti, le regole di posa nelle celle, ogni codice di "
         "errore con il suo rimedio e un esempio completo: docs/documenti.md (in inglese).");
@@ -45,6 +82,11 @@ int main(int argc, char** argv) {
     app.add_flag("--senza-profilo", senza_profilo, "non calcola ne' scrive il profilo della linea (NOME_linea.dat)");
     app.add_flag("--json", o.json,
                  "scrive l'esito come un oggetto JSON su una riga dello standard output invece che a parole");
+    app.add_flag("--controlla", o.controlla,
+                 "controlla e compila in memoria senza scrivere alcun file; elenca ogni avviso ed errore");
+    app.add_flag("--rigoroso", o.rigoroso, "un avviso conta come un errore (stato 1, nessun file scritto)");
+    app.add_flag("--scrivi-sempre", o.scrivi_sempre,
+                 "scrive i file binari compilati anche dopo un errore di compilazione, come il generatore");
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,36 @@
+// The strict check of an author's two documents. It reads them with the
+// compiler's own field reader, walking the fields exactly as the compiler
+// does, and says what each line will turn into: words that are not
+// keywords, records that take the next line's words, numbers that read as 0
+// or that the stored field cannot hold, positions the cells will move or
+// refuse, and the errors the compiler will stop on. It never compiles and
+// never changes what is compiled.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class documento_controllato { linea, treno };
+
+enum class gravita { avviso, errore };
+
+/// One finding. `codice` is a build error code in digits ("8") for what the
+/// compiler will refuse, otherwise a short stable name ("parola_sconosciuta").
+struct diagnostica {
+    documento_controllato documento = documento_controllato::linea;
+    int32_t riga = 0;     // from 1; 0: the whole document
+    int32_t colonna = 0;  // byte column from 1; 0: the whole line or document
+    gravita livello = gravita::avviso;
+    std::string codice;
+    std::string messaggio;
+
+    bool operator==(const diagnostica&) const = default;
+};
+
+/// Every finding in both documents, line document first, each in document
+/// order. `profilo`: the build makes the track plan (curve lines are read).
+std::vector<diagnostica> controlla_documenti(const std::string& linea, const std::string& treno, bool profilo);
+
+/// The build code of a finding, or 0 for a named one.
+int32_t codice_numerico(const diagnostica& d);

@@ -1,0 +1,106 @@
+// Fuzz target: the strict check of both documents.
+//
+// Input: as for the catena target. The line document, a NUL byte, then the
+// train document (none without NUL); a second NUL asks for a build without
+// the line profile, and what follows it is ignored.
+//
+// Properties:
+// - the check never fails, whatever the bytes, and every finding has a code,
+//   a message, a line within the document and a column only with a line;
+// - the check leaves the compile as it was: the build's code, position and
+//   every encoded binary file are the same when the check ran before it;
+// - a build that ends without any error (cells made, identity slots free)
+//   gets no build error from the check: the two read the same fields.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "checker/controllo_documenti.h"
+#include "code_pass/codici_identita.h"
+#include "driver/genera_scenario.h"
+#include "driver/memorizza_percorso.h"
+#include "fuzz/verifica.h"
+#include "platform/sistema_file.h"
+#include "records/codici_errore.h"
+#include "records/nomi_file.h"
+
+namespace {
+
+struct compilato {
+    int32_t codice = 0;
+    int32_t posizione = 0;
+    int32_t identita = 0;
+    std::vector<file_binario> binari;
+};
+
+compilato compila(const std::string& linea, const std::string* treno, int32_t profilo) {
+    piattaforma::file_in_memoria file;
+    auto stato = std::make_unique<stato_compilazione>();
+    stato_compilazione& s = *stato;
+    s.cartella = "scenario";
+    s.file = &file;
+    s.nome_scenario = nome_scenario_fisso;
+    s.numero_treno = numero_treno_fisso;
+    file.file[percorso_linea_txt(s)] = linea;
+    if (treno != nullptr) file.file[percorso_treno_txt(s)] = *treno;
+    compilato c;
+    const bool celle = compila_e_posiziona(s, profilo);
+    c.codice = s.codice_errore;
+    c.posizione = s.posizione_errore;
+    if (!celle) return c;
+    c.identita = identita_occupata(s);
+    if (c.identita != codice::nessuno) return c;
+    timbra_identita(s);
+    c.binari = codifica_binari(s);
+    return c;
+}
+
+int32_t righe_di(const std::string& testo) {
+    int64_t righe = 1;
+    for (size_t i = 0; i < testo.size(); ++i)
+        if (testo[i] == '\n' || (testo[i] == '\r' && (i + 1 == testo.size() || testo[i + 1] != '\n'))) ++righe;
+    return static_cast<int32_t>(std::min<int64_t>(righe, INT32_MAX));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
+    const std::string_view ingresso(reinterpret_cast<const char*>(dati), dimensione);
+    const size_t nul = ingresso.find('\0');
+    const size_t secondo_nul = nul == std::string_view::npos ? nul : ingresso.find('\0', nul + 1);
+    const std::string linea(ingresso.substr(0, nul));
+    const std::string treno = nul == std::string_view::npos
+                                  ? std::string()
+                                  : std::string(ingresso.substr(nul + 1, secondo_nul - (nul + 1)));
+    const int32_t profilo = secondo_nul == std::string_view::npos ? 1 : 0;
+    const std::string* documento_treno = nul == std::string_view::npos ? nullptr : &treno;
+
+    const compilato prima = compila(linea, documento_treno, profilo);
+    const std::vector<diagnostica> trovate = controlla_documenti(linea, treno, profilo != 0);
+    const compilato dopo = compila(linea, documento_treno, profilo);
+
+    for (const diagnostica& d : trovate) {
+        VERIFICA(!d.codice.empty() && !d.messaggio.empty(), "voce senza codice o messaggio");
+        const int32_t righe = righe_di(d.documento == documento_controllato::linea ? linea : treno);
+        VERIFICA(d.riga >= 0 && d.riga <= righe, "riga " + std::to_string(d.riga) + " di " + std::to_string(righe));
+        VERIFICA(d.colonna >= 0 && (d.riga > 0 || d.colonna == 0), "colonna senza riga");
+    }
+
+    VERIFICA(prima.codice == dopo.codice && prima.posizione == dopo.posizione && prima.identita == dopo.identita,
+             "il controllo ha cambiato l'esito: codice " + std::to_string(prima.codice) + " poi " +
+                 std::to_string(dopo.codice));
+    VERIFICA(prima.binari.size() == dopo.binari.size(), "il controllo ha cambiato i file compilati");
+    for (size_t i = 0; i < prima.binari.size(); ++i)
+        VERIFICA(prima.binari[i].dati == dopo.binari[i].dati, "il controllo ha cambiato " + prima.binari[i].percorso);
+
+    // A clean build: the check must not claim a build error the compiler did not raise.
+    if (documento_treno != nullptr && prima.codice == codice::nessuno && prima.identita == codice::nessuno &&
+        !prima.binari.empty())
+        for (const diagnostica& d : trovate)
+            VERIFICA(d.livello != gravita::errore || codice_numerico(d) == 0,
+                     "il controllo vede l'errore " + d.codice + " alla riga " + std::to_string(d.riga) +
+                         " che la compilazione non ha: " + d.messaggio);
+    return 0;
+}

@@ -1,0 +1,283 @@
+// The strict check: one small document per finding, with the line, column,
+// severity and code it must report; clean documents that must give none;
+// and the compile of every case, which the check must leave as it was.
+//
+// The base line is 10000 m long: 341 cells (0 to 340); a position p is
+// beyond the cells when p + 100 > 17000. Main-section lines added with
+// linea_con() start at line 5. The base train has one station at 1000 m
+// (category 12, 400 m: area end 1200, stopping cell 23) on line 6; items
+// added with treno_con() start at line 7. Columns count bytes from 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "checker/controllo_documenti.h"
+#include "code_pass/codici_identita.h"
+#include "driver/memorizza_percorso.h"
+#include "records/nomi_file.h"
+#include "platform/sistema_file.h"
+
+namespace {
+
+using linee = std::vector<std::string>;
+using doc = documento_controllato;
+
+std::string righe(const linee& l) {
+    std::string t;
+    for (const std::string& r : l) t += r + "\r\n";
+    return t;
+}
+
+const linee linea_base = {"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza, 0, 0", "[fine]"};
+
+linee linea_con(const linee& principali) {
+    linee l(linea_base.begin(), linea_base.end() - 1);
+    l.insert(l.end(), principali.begin(), principali.end());
+    l.push_back("[fine]");
+    return l;
+}
+
+const std::string stazione_base = "stazione, 1000, 12, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 15, 0, Prova";
+
+const linee treno_base = {"[generale]", "orologio, 8 15 0", "[vel_limite]", "velocita, 0, 100",
+                          "[stazioni]", stazione_base,      "[fine]"};
+
+linee treno_con(const linee& voci) {
+    linee t(treno_base.begin(), treno_base.end() - 1);
+    t.insert(t.end(), voci.begin(), voci.end());
+    t.push_back("[fine]");
+    return t;
+}
+
+const std::string segnale_5000 = "segnale, 5000, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0";
+
+struct caso {
+    const char* nome;
+    linee linea;
+    linee treno;
+    doc documento;
+    int32_t riga;
+    int32_t colonna;
+    gravita livello;
+    const char* codice;
+};
+
+void PrintTo(const caso& c, std::ostream* os) { *os << c.nome; }
+
+constexpr gravita A = gravita::avviso;
+constexpr gravita E = gravita::errore;
+
+const caso casi[] = {
+    // Keywords and sections.
+    {"parola_sbagliata_nella_linea", linea_con({"pendneza, 500, 2"}), treno_base, doc::linea, 5, 1, A,
+     "parola_sconosciuta"},
+    {"parola_sbagliata_nel_treno", linea_base, treno_con({"segnal, 5000, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0"}), doc::treno,
+     7, 1, A, "parola_sconosciuta"},
+    {"voce_nella_sezione_sbagliata", linea_base, treno_con({"velocita, 5000, 80"}), doc::treno, 7, 1, A,
+     "sezione_sbagliata"},
+    {"sezione_sconosciuta", linea_con({"[tracciato]"}), treno_base, doc::linea, 5, 1, A, "sezione_sconosciuta"},
+    {"voce_del_treno_nella_linea", linea_con({"stazione, 1000"}), treno_base, doc::linea, 5, 1, A,
+     "voce_dell_altro_documento"},
+    {"ultima_voce_mai_letta",
+     {"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza, 0, 0", "montagna"}, treno_base, doc::linea,
+     5, 1, A, "ultima_voce_ignorata"},
+    {"testo_prima_di_generale", linea_base, [] {
+         linee t = treno_base;
+         t.insert(t.begin(), "titolo del treno");
+         return t;
+     }(),
+     doc::treno, 1, 1, A, "testo_ignorato"},
+    {"comando_generale_fuori_sezione", linea_con({"sfondo uno, 1"}), treno_base, doc::linea, 5, 1, A,
+     "sezione_sbagliata"},
+    // Fields.
+    {"campi_mancanti", linea_con({"pendenza, 500", "pendenza, 1000, 2"}), treno_base, doc::linea, 5, 1, A,
+     "campi_mancanti"},
+    {"campi_in_piu", linea_con({"pendenza, 500, 2, 7"}), treno_base, doc::linea, 5, 19, A, "campi_in_piu"},
+    {"virgola_decimale", linea_con({"pendenza, 500, 8,5"}), treno_base, doc::linea, 5, 18, A, "campi_in_piu"},
+    // Numbers.
+    {"punto_decimale", linea_con({"pendenza, 500, 8.5"}), treno_base, doc::linea, 5, 16, A, "numero_non_intero"},
+    {"separatore_delle_migliaia", linea_con({"pendenza, 1.000, 2"}), treno_base, doc::linea, 5, 11, A,
+     "separatore_migliaia"},
+    {"unita_attaccata", linea_con({"pendenza, 500m, 2"}), treno_base, doc::linea, 5, 11, A, "unita_dopo_numero"},
+    {"unita_dopo_uno_spazio", linea_con({"pendenza, 500 m, 2"}), treno_base, doc::linea, 5, 15, A,
+     "unita_dopo_numero"},
+    {"numero_vuoto", linea_con({"pendenza, , 2"}), treno_base, doc::linea, 5, 11, A, "numero_vuoto"},
+    {"spazio_nel_numero", linea_con({"pendenza, 1 000, 2"}), treno_base, doc::linea, 5, 13, A, "spazio_nel_numero"},
+    {"tabulazioni_nell_orologio", linea_base, [] {
+         linee t = treno_base;
+         t[1] = "orologio, 8\t15\t0";
+         return t;
+     }(),
+     doc::treno, 2, 11, A, "tabulazione_nel_numero"},
+    {"parola_al_posto_del_numero", linea_con({"pendenza, cinquecento, 2"}), treno_base, doc::linea, 5, 11, A,
+     "numero_non_valido"},
+    // Range.
+    {"pendenza_oltre_8_bit", linea_con({"pendenza, 500, 200"}), treno_base, doc::linea, 5, 16, A, "fuori_intervallo"},
+    {"numero_oltre_16_bit", linea_base, treno_con({"sabbia, 40000"}), doc::treno, 7, 9, E, "25"},
+    {"numero_oltre_32_bit", linea_con({"pendenza, 99999999999, 2"}), treno_base, doc::linea, 5, 11, E, "25"},
+    {"velocita_non_multipla_di_5", linea_base, [] {
+         linee t = treno_base;
+         t[3] = "velocita, 0, 102";
+         return t;
+     }(),
+     doc::treno, 4, 14, A, "velocita_arrotondata"},
+    // Positions.
+    {"posizione_non_multipla_di_50", linea_con({"pendenza, 510, 2"}), treno_base, doc::linea, 5, 11, A,
+     "posizione_arrotondata"},
+    {"oltre_la_lunghezza", linea_con({"pendenza, 12000, 2"}), treno_base, doc::linea, 5, 11, A, "oltre_la_lunghezza"},
+    {"oltre_le_celle", linea_con({"pendenza, 16950, 2"}), treno_base, doc::linea, 5, 11, E, "15"},
+    {"punto_di_codice_nella_cella_1", linea_base, treno_con({"abbattimento, 50, 270"}), doc::treno, 7, 1, E, "1250"},
+    {"rallentamento_nella_cella_1", linea_base, treno_con({"rallentamento, 0, 0, 500, 0, 0, 5"}), doc::treno, 7, 1, E,
+     "1251"},
+    {"punto_di_codice_senza_valore_nella_cella_1", linea_base, treno_con({"abbattimento, 50, 0"}), doc::treno, 7, 1,
+     A, "cella_identita"},
+    {"pendenze_fuori_ordine", linea_con({"pendenza, 2000, 2", "pendenza, 1000, 3"}), treno_base, doc::linea, 6, 1, A,
+     "fuori_ordine"},
+    {"curve_sovrapposte", linea_con({"curvas4, 1000, 500", "curvas4, 1200, 100"}), treno_base, doc::linea, 6, 1, A,
+     "curve_sovrapposte"},
+    {"due_segnali_in_una_cella", linea_base, treno_con({segnale_5000, "segnale, 5010, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0"}),
+     doc::treno, 8, 1, E, "16"},
+    // The board at 1100 m takes cell 23, where the station stops.
+    {"fermata_sul_cartello", linea_con({"cartello_indicatore, 1100, (A)"}), treno_base, doc::treno, 6, 1, A,
+     "stessa_cella"},
+    {"stazione_non_multipla_di_50", linea_base,
+     treno_con({"stazione, 3025, 12, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 20, 0, B"}), doc::treno, 7, 11, E, "8"},
+    // The train.
+    {"nessuna_stazione", linea_base, {"[generale]", "[vel_limite]", "velocita, 0, 100", "[fine]"}, doc::treno, 0, 0,
+     A, "nessuna_stazione"},
+    {"orario_all_indietro", linea_base,
+     treno_con({"stazione, 3000, 12, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 10, 0, B"}), doc::treno, 7, 1, A,
+     "orario_indietro"},
+    {"nome_vuoto", linea_base, treno_con({"stazione, 3000, 12, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 20, 0, "}),
+     doc::treno, 7, 66, A, "nome_vuoto"},
+    // Text.
+    {"nome_in_utf8", linea_base,
+     treno_con({"stazione, 3000, 12, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 20, 0, Citt\xC3\xA0"}), doc::treno, 7, 66,
+     A, "testo_multibyte"},
+    {"segno_di_ordine_dei_byte", linea_base, [] {
+         linee t = treno_base;
+         t[0] = "\xEF\xBB\xBF[generale]";
+         return t;
+     }(),
+     doc::treno, 1, 1, A, "bom"},
+    {"terzo_commento_di_fila", linea_con({"- a", "- b", "- c", "pendenza, 500, 2"}), treno_base, doc::linea, 7, 1, A,
+     "terzo_commento"},
+    {"commento_senza_trattino", linea_base, treno_con({"nota sul segnale nuovo"}), doc::treno, 7, 1, A,
+     "testo_come_voce"},
+    // The general section.
+    {"ripetizione_non_multipla",
+     {"[generale]", "lunghezza percorso, 10000", "ripetizione segnali 9 codici, 125, 6000", "[fine]"}, treno_base,
+     doc::linea, 3, 1, E, "3"},
+    {"progressiva_non_multipla",
+     {"[generale]", "lunghezza percorso, 10000", "progressiva chilometrica uno, 1025, 0, 0", "[fine]"}, treno_base,
+     doc::linea, 3, 1, A, "progressiva_non_multipla"},
+    {"lunghezza_oltre_1000000", {"[generale]", "lunghezza percorso, 1000001", "[fine]"}, treno_base, doc::linea, 2,
+     21, E, "1"},
+    // The two documents.
+    {"documenti_scambiati", treno_base, linea_base, doc::linea, 0, 0, E, "documenti_scambiati"},
+    {"stesso_documento", linea_base, linea_base, doc::linea, 0, 0, E, "stesso_documento"},
+};
+
+std::string elenco(const std::vector<diagnostica>& d) {
+    std::ostringstream os;
+    for (const diagnostica& x : d)
+        os << (x.documento == doc::linea ? "linea" : "treno") << ":" << x.riga << ":" << x.colonna << " "
+           << (x.livello == gravita::errore ? "errore " : "avviso ") << x.codice << ": " << x.messaggio << "\n";
+    return os.str();
+}
+
+class controllo_di_un_caso : public ::testing::TestWithParam<caso> {};
+
+TEST_P(controllo_di_un_caso, riga_colonna_gravita_e_codice) {
+    const caso& c = GetParam();
+    const auto trovate = controlla_documenti(righe(c.linea), righe(c.treno), true);
+    const bool presente = std::any_of(trovate.begin(), trovate.end(), [&c](const diagnostica& d) {
+        return d.documento == c.documento && d.riga == c.riga && d.colonna == c.colonna && d.livello == c.livello &&
+               d.codice == c.codice;
+    });
+    EXPECT_TRUE(presente) << elenco(trovate);
+    for (const diagnostica& d : trovate) EXPECT_FALSE(d.messaggio.empty()) << d.codice;
+}
+
+// The compiled bytes of a build: through the tool's sequence (stamping and
+// encoding in memory), or "" for a build that ends on an identity slot or
+// creates no cells.
+std::vector<file_binario> compila_in_memoria(const std::string& linea, const std::string& treno) {
+    piattaforma::file_in_memoria memoria;
+    stato_compilazione s;
+    s.cartella = "prova";
+    s.nome_scenario = "Prova";
+    s.numero_treno = "1";
+    s.file = &memoria;
+    memoria.scrivi_nuovo(percorso_linea_txt(s), linea);
+    memoria.scrivi_nuovo(percorso_treno_txt(s), treno);
+    if (!compila_e_posiziona(s, 1) || identita_occupata(s) != 0) return {};
+    timbra_identita(s);
+    return codifica_binari(s);
+}
+
+// The builder's own sequence, writing into memory, for the same documents.
+std::vector<std::string> binari_del_generatore(const std::string& linea, const std::string& treno) {
+    piattaforma::file_in_memoria memoria;
+    stato_compilazione s;
+    s.cartella = "prova";
+    s.nome_scenario = "Prova";
+    s.numero_treno = "1";
+    s.file = &memoria;
+    memoria.scrivi_nuovo(percorso_linea_txt(s), linea);
+    memoria.scrivi_nuovo(percorso_treno_txt(s), treno);
+    memorizza_percorso(s, 1);
+    return {memoria.leggi(percorso_profilo_linea(s)), memoria.leggi(percorso_tabella(s)),
+            memoria.leggi(percorso_celle(s))};
+}
+
+TEST_P(controllo_di_un_caso, non_cambia_cio_che_si_compila) {
+    const caso& c = GetParam();
+    const std::string linea = righe(c.linea), treno = righe(c.treno);
+    const auto prima = compila_in_memoria(linea, treno);
+    controlla_documenti(linea, treno, true);
+    const auto dopo = compila_in_memoria(linea, treno);
+    ASSERT_EQ(prima.size(), dopo.size());
+    for (size_t i = 0; i < prima.size(); ++i) EXPECT_EQ(prima[i].dati, dopo[i].dati) << prima[i].percorso;
+    // And the tool's sequence gives the builder's bytes.
+    if (!prima.empty()) {
+        const auto generatore = binari_del_generatore(linea, treno);
+        ASSERT_EQ(prima.size(), generatore.size());
+        for (size_t i = 0; i < prima.size(); ++i) EXPECT_EQ(prima[i].dati, generatore[i]) << prima[i].percorso;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(casi, controllo_di_un_caso, ::testing::ValuesIn(casi),
+                         [](const ::testing::TestParamInfo<caso>& info) { return info.param.nome; });
+
+TEST(controllo_documenti, documenti_puliti_nessuna_voce) {
+    EXPECT_EQ(elenco(controlla_documenti(righe(linea_base), righe(treno_base), true)), "");
+}
+
+// Without the track plan a curve line is not read at all: nothing to say of its fields.
+TEST(controllo_documenti, senza_profilo_le_curve_non_sono_lette) {
+    const auto trovate = controlla_documenti(righe(linea_con({"curvas4, 1000, 500", "curvas4, 1200, 100"})),
+                                             righe(treno_base), false);
+    for (const diagnostica& d : trovate)
+        EXPECT_TRUE(d.codice == "sezione_sbagliata") << elenco(trovate);
+}
+
+// Every finding in both documents, not just the first, in document order.
+TEST(controllo_documenti, ogni_voce_in_ordine_di_documento) {
+    const auto trovate = controlla_documenti(righe(linea_con({"pendneza, 500, 2", "pendenza, 500, 8.5"})),
+                                             righe(treno_con({"stazione, 3025, 12, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                                                              "0, 8, 20, 0, B",
+                                                              "[segnali]", segnale_5000,
+                                                              "segnale, 5010, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0"})),
+                                             true);
+    std::vector<std::string> codici;
+    for (const diagnostica& d : trovate)
+        codici.push_back((d.documento == doc::linea ? "L" : "T") + std::to_string(d.riga) + ":" + d.codice);
+    // Two errors (8, 16) and three warnings; 5010 m goes into cell round(5060 / 50) = 101, like 5000 m.
+    EXPECT_EQ(codici, (std::vector<std::string>{"L5:parola_sconosciuta", "L6:numero_non_intero", "T7:8", "T10:16",
+                                                "T10:posizione_arrotondata"}))
+        << elenco(trovate);
+}
+
+}  // namespace
