@@ -169,6 +169,8 @@ treno_piccolo 4520 2000 >"$d/treno_4520.txt"  # errore 8, the files still writte
 treno_piccolo 4500 0 >"$d/treno_cella_1.txt"   # a signal in cell 1: the identity slot, 1250
 crlf '[curve]' 'curvas4,  1200,  300' '[fine]' >"$d/linea_senza_generale.txt" # no cells: nothing written
 : >"$d/vuoto.txt"
+# A keyword misspelt with the Latin-1 byte 0xE8: a warning quoting it.
+sed "s/^pendenza,  2000/pend$(printf '\xe8')nza,  2000/" "$d/linea_piccola.txt" >"$d/linea_latin1.txt"
 printf '[\0g\0e\0n\0' >"$d/utf16.txt"
 
 # name | line | train | options
@@ -178,7 +180,11 @@ casi_compila=(
     "nome_e_treno|linea_incorporata.txt|treno_incorporato.txt|--nome Prova --treno 12"
     "piccola_con_gradi|linea_piccola.txt|treno_piccolo.txt|"
     "stazione_fuori_griglia|linea_piccola.txt|treno_4520.txt|"
+    "parola_latin1|linea_latin1.txt|treno_piccolo.txt|"
+    "parola_latin1_controllo|linea_latin1.txt|treno_piccolo.txt|--controlla"
+    "stazione_fuori_griglia_scrivi_sempre|linea_piccola.txt|treno_4520.txt|--scrivi-sempre"
     "identita_occupata|linea_piccola.txt|treno_cella_1.txt|"
+    "identita_occupata_scrivi_sempre|linea_piccola.txt|treno_cella_1.txt|--scrivi-sempre"
     "senza_generale|linea_senza_generale.txt|treno_piccolo.txt|"
     "documento_vuoto|linea_piccola.txt|vuoto.txt|"
     "documento_utf16|utf16.txt|treno_piccolo.txt|"
@@ -253,9 +259,13 @@ attendi() {
 }
 attendi incorporati 0 3 "compilato senza errori"
 attendi incorporati_senza_profilo 0 2 "compilato senza errori"
-attendi piccola_con_gradi 0 3 "compilato senza errori: celle 241, stazioni 2, segnali 2, punti di codice posati dal passo 5"
-attendi stazione_fuori_griglia 1 3 "treno_4520.txt:12: errore 8: posizione della stazione non multipla di 50 (posizione 4520 m)"
-attendi identita_occupata 1 0 " Errore n. 1250"
+attendi piccola_con_gradi 0 3 "compilato senza errori: celle 241, stazioni 2, segnali 2, punti di codice posati dal compilatore: 5"
+attendi stazione_fuori_griglia 1 0 "treno_4520.txt:12:14: errore 8: posizione della stazione non multipla di 50 (posizione 4520 m)"
+attendi stazione_fuori_griglia_scrivi_sempre 1 3 "treno_4520.txt:12:14: errore 8"
+attendi parola_latin1 0 3 "linea_latin1.txt:9:1: avviso: 'pend$(printf '\xc3\xa8')nza' non e' una parola chiave"
+attendi parola_latin1_controllo 0 0 "'pend$(printf '\xc3\xa8')nza'"
+attendi identita_occupata 1 0 "errore 1250"
+attendi identita_occupata_scrivi_sempre 1 0 "1250"
 attendi senza_generale 1 0 "errore"
 attendi documento_vuoto 2 0 "vuoto.txt"
 attendi documento_utf16 2 0 "utf16.txt"
@@ -287,7 +297,7 @@ verificato "compila_scenario.exe: documenti e cartella di uscita in '$fuori_win'
 
 m="$lavoro/mostra"
 mkdir -p "$m"
-for nome in incorporati incorporati_senza_profilo nome_e_treno piccola_con_gradi stazione_fuori_griglia; do
+for nome in incorporati incorporati_senza_profilo nome_e_treno piccola_con_gradi stazione_fuori_griglia_scrivi_sempre; do
     cp -r "$lavoro/casi/compila/$nome/linux/parole/uscita" "$m/$nome"
 done
 cp -r "$m/incorporati" "$m/troncato"
@@ -305,8 +315,8 @@ casi_mostra=(
     "gradi_json|piccola_con_gradi --json"
     "pagina|piccola_con_gradi --html pagina.html --svg disegno.svg"
     "pagina_incorporati|incorporati --html pagina.html"
-    "confronto|piccola_con_gradi --confronta stazione_fuori_griglia"
-    "confronto_json|piccola_con_gradi --confronta stazione_fuori_griglia --json"
+    "confronto|piccola_con_gradi --confronta stazione_fuori_griglia_scrivi_sempre"
+    "confronto_json|piccola_con_gradi --confronta stazione_fuori_griglia_scrivi_sempre --json"
     "troncato|troncato"
     "estraneo|estraneo"
     "cartella_mancante|manca"
