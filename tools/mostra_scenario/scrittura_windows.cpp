@@ -1,7 +1,8 @@
 // A page or drawing put in place whole on Windows: written under a temporary
 // name in its folder (a dot first, as on Linux; not given the hidden
-// attribute, which the moved file would keep), then moved over the file asked for in one
-// step. Names go to the system as UTF-16, so any folder works.
+// attribute, which the moved file would keep), then moved over the file
+// asked for in one step. Names go to the system as UTF-16, so any folder
+// works.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
