@@ -373,6 +373,16 @@ uguali "$m/pagina_incorporati.linux.pagina.html" <(con_barre "$fuori/pagine/pàg
 [[ "$(contenuto "$fuori/pagine")" == "pàgina ß.html " ]] || fallisci "in $fuori/pagine: $(contenuto "$fuori/pagine")"
 verificato "mostra_scenario.exe: la pagina in '$fuori_win\\pagine', uguale a quella di Linux"
 
+# A page that cannot be written: status 2, the page named, nothing left behind.
+prima="$(contenuto "$m")"
+esegui "$m" "$lavoro/casi/pagina_mancante" wine "$win64/bin/mostra_scenario.exe" incorporati --html 'manca\p.html'
+[[ "$(cat "$lavoro/casi/pagina_mancante.status")" == 2 ]] ||
+    fallisci "mostra_scenario.exe --html in una cartella mancante: stato $(cat "$lavoro/casi/pagina_mancante.status")"
+grep -q '^mostra_scenario: manca\\p.html: impossibile scrivere: ' "$lavoro/casi/pagina_mancante.err" ||
+    fallisci "mostra_scenario.exe --html in una cartella mancante: $(cat "$lavoro/casi/pagina_mancante.err")"
+[[ "$(contenuto "$m")" == "$prima" ]] || fallisci "mostra_scenario.exe ha lasciato file in $m"
+verificato "mostra_scenario.exe: una pagina che non si puo' scrivere, stato 2 e nessun file lasciato"
+
 # ------------------------------------------------------------ the zip
 
 # The README lists the zip's files in the block that follows the line
