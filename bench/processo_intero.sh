@@ -1,53 +1,97 @@
 #!/usr/bin/env bash
-# The whole run of genera_scenario as a process, in a fresh folder each time,
-# side by side with `cp` copying the same six output files into a fresh folder.
-# Prints the median wall times, their ratio and the peak resident memory, and
-# fails when the run takes more than twice the copy or more than 10 MB.
+# The whole run of genera_scenario as a process, side by side with `cp`
+# copying the same six output files: paired and alternated (each pair runs the
+# two in turn, the first one changing from pair to pair), in two settings:
 #
-#   bench/processo_intero.sh [build/bin/genera_scenario] [runs]
+#   nuova     into a fresh folder each time;
+#   sopra     over the files of an earlier build (the previous pair's).
+#
+# For each setting it prints the median, p10 and p90 of the ratio build / copy
+# of each pair, and the median times; then the peak resident memory and the
+# minor page faults of both, measured apart from the timed runs. It fails when
+# a median ratio or the memory is beyond its target.
+#
+#   bench/processo_intero.sh [build/bin/genera_scenario] [pairs]
 set -euo pipefail
 programma=$(realpath "${1:-build/bin/genera_scenario}")
-giri=${2:-31}
+coppie=${2:-101}
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
 
-adesso() { date +%s%N; }
-mediana() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# Microseconds, from the shell itself: no process started to read the clock.
+adesso() { local t=${EPOCHREALTIME/[.,]/}; echo "$t"; }
+percentile() {  # p in 0..100, values on standard input
+  sort -g | awk -v p="$1" '{ v[NR] = $1 } END { i = int((NR - 1) * p / 100 + 0.5) + 1; print v[i] }'
+}
 
 # One reference run gives the six files that cp copies.
 mkdir "$lavoro/riferimento"
-cp "$programma" "$lavoro/riferimento/"
+cp "$programma" "$lavoro/riferimento/genera_scenario"
 "$lavoro/riferimento/genera_scenario" >/dev/null
 rm "$lavoro/riferimento/genera_scenario"
 uscite=("$lavoro"/riferimento/*)
 [ ${#uscite[@]} -eq 6 ] || { echo "attesi 6 file, trovati ${#uscite[@]}" >&2; exit 1; }
 
-tempi_build=()
-tempi_copia=()
-picco_kb=0
-for ((g = 0; g < giri; ++g)); do
-  mkdir "$lavoro/b$g" "$lavoro/c$g"
-  cp "$programma" "$lavoro/b$g/"
-  t0=$(adesso)
-  /usr/bin/time -f %M -o "$lavoro/rss" "$lavoro/b$g/genera_scenario" >/dev/null
-  t1=$(adesso)
-  /usr/bin/time -f %M -o /dev/null cp "${uscite[@]}" "$lavoro/c$g/"
-  t2=$(adesso)
-  tempi_build+=($((t1 - t0)))
-  tempi_copia+=($((t2 - t1)))
-  rss=$(cat "$lavoro/rss")
-  ((rss > picco_kb)) && picco_kb=$rss
-  rm -rf "$lavoro/b$g" "$lavoro/c$g"
-done
-
-mb=$(printf '%s\n' "${tempi_build[@]}" | mediana)
-mc=$(printf '%s\n' "${tempi_copia[@]}" | mediana)
-echo "giri: $giri"
-echo "genera_scenario, mediana: $((mb / 1000)) us"
-echo "cp dei 6 file, mediana:   $((mc / 1000)) us"
-echo "rapporto: $(awk -v a="$mb" -v b="$mc" 'BEGIN { printf "%.2f", a / b }')"
-echo "memoria residente massima: $picco_kb kB"
 esito=0
-awk -v a="$mb" -v b="$mc" 'BEGIN { exit !(a <= 2 * b) }' || { echo "oltre 2 volte la copia" >&2; esito=1; }
-((picco_kb < 10240)) || { echo "oltre 10 MB" >&2; esito=1; }
+
+# misura SETTING: fills rapporti, tempi_b, tempi_c for that setting.
+misura() {
+  local modo=$1 g t0 t1 tb tc
+  rapporti=(); tempi_b=(); tempi_c=()
+  mkdir -p "$lavoro/b" "$lavoro/c"
+  cp "$programma" "$lavoro/b/genera_scenario"
+  for ((g = 0; g < coppie; ++g)); do
+    if [ "$modo" = nuova ]; then
+      rm -rf "$lavoro/b" "$lavoro/c"
+      mkdir "$lavoro/b" "$lavoro/c"
+      cp "$programma" "$lavoro/b/genera_scenario"
+    elif ((g == 0)); then
+      "$lavoro/b/genera_scenario" >/dev/null
+      cp "${uscite[@]}" "$lavoro/c/"
+    fi
+    if ((g % 2 == 0)); then
+      t0=$(adesso); "$lavoro/b/genera_scenario" >/dev/null; t1=$(adesso); tb=$((t1 - t0))
+      t0=$(adesso); cp "${uscite[@]}" "$lavoro/c/"; t1=$(adesso); tc=$((t1 - t0))
+    else
+      t0=$(adesso); cp "${uscite[@]}" "$lavoro/c/"; t1=$(adesso); tc=$((t1 - t0))
+      t0=$(adesso); "$lavoro/b/genera_scenario" >/dev/null; t1=$(adesso); tb=$((t1 - t0))
+    fi
+    tempi_b+=("$tb"); tempi_c+=("$tc")
+    rapporti+=("$(awk -v a="$tb" -v b="$tc" 'BEGIN { printf "%.4f", a / b }')")
+  done
+  rm -rf "$lavoro/b" "$lavoro/c"
+}
+
+riporta() {
+  local modo=$1 obiettivo=$2 m
+  m=$(printf '%s\n' "${rapporti[@]}" | percentile 50)
+  printf '%-6s rapporto mediana %s  p10 %s  p90 %s   (genera_scenario %s us, cp %s us; obiettivo <= %s)\n' "$modo" \
+    "$m" "$(printf '%s\n' "${rapporti[@]}" | percentile 10)" "$(printf '%s\n' "${rapporti[@]}" | percentile 90)" \
+    "$(printf '%s\n' "${tempi_b[@]}" | percentile 50)" "$(printf '%s\n' "${tempi_c[@]}" | percentile 50)" "$obiettivo"
+  awk -v a="$m" -v b="$obiettivo" 'BEGIN { exit !(a <= b) }' || { echo "$modo: oltre l'obiettivo" >&2; esito=1; }
+}
+
+echo "coppie: $coppie"
+misura nuova
+riporta nuova 1.25
+misura sopra
+riporta sopra 0.8
+
+# Memory and page faults, apart from the timed runs: into a fresh folder.
+picco_kb=0
+faults_b=(); faults_c=()
+for ((g = 0; g < 11; ++g)); do
+  mkdir "$lavoro/m" "$lavoro/n"
+  cp "$programma" "$lavoro/m/genera_scenario"
+  /usr/bin/time -f '%M %R' -o "$lavoro/tb" "$lavoro/m/genera_scenario" >/dev/null
+  /usr/bin/time -f '%M %R' -o "$lavoro/tc" cp "${uscite[@]}" "$lavoro/n/"
+  read -r rss fb <"$lavoro/tb"
+  read -r _ fc <"$lavoro/tc"
+  ((rss > picco_kb)) && picco_kb=$rss
+  faults_b+=("$fb"); faults_c+=("$fc")
+  rm -rf "$lavoro/m" "$lavoro/n"
+done
+echo "memoria residente massima: $picco_kb kB (obiettivo <= 2048)"
+echo "page fault minori, mediana: genera_scenario $(printf '%s\n' "${faults_b[@]}" | percentile 50), cp $(printf '%s\n' "${faults_c[@]}" | percentile 50)"
+((picco_kb <= 2048)) || { echo "oltre 2 MB" >&2; esito=1; }
 exit $esito

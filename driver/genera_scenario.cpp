@@ -6,11 +6,14 @@
 #include "records/codici_errore.h"
 #include "driver/memorizza_percorso.h"
 #include "platform/piattaforma.h"
+#include "platform/sistema_file.h"
 
 void genera_scenario(stato_compilazione& s) {
     s.nome_scenario = nome_scenario_fisso;
     s.numero_treno = numero_treno_fisso;
     piattaforma::mostra_attesa();
+    // The documents pass through the folder: a second run there waits.
+    s.file->blocca_cartella(s.cartella);
     dati_linea(s);
     dati_treno(s);
     dati_note(s);

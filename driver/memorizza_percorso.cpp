@@ -35,8 +35,14 @@ void memorizza_percorso(stato_compilazione& s, int32_t j) {
     if (!compila_e_posiziona(s, j)) return;
     timbra_identita(s);
 
-    piattaforma::sistema_file& fs = *s.file;
-    if (s.genera_profilo != 0) piattaforma::sostituisci_file(fs, percorso_profilo_linea(s), codifica_profilo(s.profilo_linea));
-    piattaforma::sostituisci_file(fs, percorso_tabella(s), codifica_tabella(s.tabella_stazioni));
-    piattaforma::sostituisci_file(fs, percorso_celle(s), codifica_celle(s.celle));
+    // The three files go in place together once all are written whole; the
+    // line profile is computed and written in pieces, never held whole.
+    std::vector<piattaforma::file_da_scrivere> file;
+    if (s.genera_profilo != 0)
+        file.push_back({percorso_profilo_linea(s), [&s](const piattaforma::emetti_byte& emetti) {
+                            scrivi_profilo(s.profilo_linea, emetti);
+                        }});
+    file.push_back(piattaforma::file_con(percorso_tabella(s), codifica_tabella(s.tabella_stazioni)));
+    file.push_back(piattaforma::file_con(percorso_celle(s), codifica_celle(s.celle)));
+    s.file->sostituisci_insieme(file);
 }

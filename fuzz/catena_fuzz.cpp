@@ -92,8 +92,8 @@ void verifica_dopo_compilatore(const stato_compilazione& s, file_in_memoria& fil
              numero(static_cast<int64_t>(s.celle.size())) + " celle, ultima_cella " + numero(s.ultima_cella) + ", " +
                  codice_e_posizione(s));
     const int64_t righe_attese = s.genera_profilo != 0 ? int64_t{s.lunghezza_estesa} + 1 : 0;
-    VERIFICA(static_cast<int64_t>(s.profilo_linea.size()) == righe_attese,
-             numero(static_cast<int64_t>(s.profilo_linea.size())) + " righe del tracciato, lunghezza_estesa " +
+    VERIFICA(s.profilo_linea.righe() == righe_attese,
+             numero(s.profilo_linea.righe()) + " righe del tracciato, lunghezza_estesa " +
                  numero(s.lunghezza_estesa) + ", genera_profilo " + numero(s.genera_profilo) + ", " +
                  codice_e_posizione(s));
 }
@@ -185,10 +185,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     if (identita_occupata(s) != codice::nessuno) return 0;  // the run would end here through errore
     timbra_identita(s);
 
-    if (s.genera_profilo != 0) piattaforma::sostituisci_file(file, profilo, codifica_profilo(s.profilo_linea));
-    piattaforma::sostituisci_file(file, tabella, codifica_tabella(s.tabella_stazioni));
-    piattaforma::sostituisci_file(file, celle, codifica_celle(s.celle));
-    if (s.genera_profilo != 0) verifica_profilo(s.profilo_linea, file.leggi(profilo));
+    std::vector<piattaforma::file_da_scrivere> uscite;
+    if (s.genera_profilo != 0)
+        uscite.push_back({profilo, [&s](const piattaforma::emetti_byte& emetti) { scrivi_profilo(s.profilo_linea, emetti); }});
+    uscite.push_back(piattaforma::file_con(tabella, codifica_tabella(s.tabella_stazioni)));
+    uscite.push_back(piattaforma::file_con(celle, codifica_celle(s.celle)));
+    file.sostituisci_insieme(uscite);
+    // The rows computed on demand are what the writer streamed.
+    if (s.genera_profilo != 0) verifica_profilo(tutte_le_righe(s.profilo_linea), file.leggi(profilo));
     verifica_tabella(s.tabella_stazioni, file.leggi(tabella));
     verifica_celle(s, file.leggi(celle));
     return 0;

@@ -15,32 +15,9 @@ void scrivi_pendenza(contesto_linea& c) {
     cella_di(c.s, n).codice_pendenza = static_cast<uint8_t>(int64_t{c.pendenza_precedente} + 100);
 }
 
-riga_profilo& riga_di(stato_compilazione& s, int64_t r) {
-    if (r < 0 || r >= static_cast<int64_t>(s.profilo_linea.size()))
-        throw guasto_esecuzione("riga " + std::to_string(r) + " del profilo inesistente");
-    return s.profilo_linea[static_cast<size_t>(r)];
-}
-
 // Appends the point at the plan cursor: the last one-metre step, turned by
-// k per metre (k = 0: a straight point). dx and dy are always taken afresh
-// from the two rows stored before it.
-void aggiungi_punto(contesto_linea& c, double k) {
-    const int64_t r = c.cursore_profilo;
-    const riga_profilo& prima = riga_di(c.s, r - 2);
-    const riga_profilo& ultima = riga_di(c.s, r - 1);
-    const double x = ultima[0].numero;
-    const double y = ultima[1].numero;
-    const double dx = x - prima[0].numero;
-    const double dy = y - prima[1].numero;
-    riga_profilo& nuova = riga_di(c.s, r);
-    if (k == 0) {
-        nuova[0] = valore_profilo::da_doppio(x + dx);
-        nuova[1] = valore_profilo::da_doppio(y + dy);
-    } else {
-        nuova[0] = valore_profilo::da_doppio(x + (dx + k * dy));
-        nuova[1] = valore_profilo::da_doppio(y + (dy - k * dx));
-    }
-}
+// k per metre (k = 0: a straight point).
+void aggiungi_punto(contesto_linea& c, double k) { c.s.profilo_linea.aggiungi_punto(c.cursore_profilo, k); }
 
 // Curvature per metre of the class digit in the key field; the lowest digit
 // wins. 0 when the key holds none.
@@ -102,8 +79,7 @@ esito_riga riga_curva(contesto_linea& c, const std::string& chiave) {
 
 void inizia_profilo(contesto_linea& c) {
     // The line starts at the origin heading along +y.
-    riga_di(c.s, 0) = {valore_profilo::da_intero(0), valore_profilo::da_intero(0)};
-    riga_di(c.s, 1) = {valore_profilo::da_intero(0), valore_profilo::da_intero(1)};
+    c.s.profilo_linea.inizia();
 }
 
 void completa_profilo(contesto_linea& c) {

@@ -22,7 +22,7 @@ void crea_archivi(stato_compilazione& s, int32_t lunghezza) {
     if (ultima_cella < 0) throw guasto_esecuzione("lunghezza della linea senza celle");
     if (s.genera_profilo != 0 && lunghezza_estesa < 0) throw guasto_esecuzione("lunghezza della linea senza profilo");
     s.celle.assign(static_cast<size_t>(ultima_cella) + 1, cella{});
-    if (s.genera_profilo != 0) s.profilo_linea.assign(static_cast<size_t>(lunghezza_estesa) + 1, riga_profilo{});
+    if (s.genera_profilo != 0) s.profilo_linea.crea(int64_t{lunghezza_estesa} + 1);
     s.lunghezza_estesa = lunghezza_estesa;
     s.ultima_cella = static_cast<int32_t>(ultima_cella);
 }

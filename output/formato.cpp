@@ -1,8 +1,10 @@
 #include "formato.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -117,7 +119,119 @@ valore_profilo decodifica_valore(lettore_byte& in) {
     }
 }
 
+// A value as the file holds it: its bytes least significant first.
+template <class T>
+void metti_little_endian(char* p, T v) {
+    if constexpr (std::endian::native != std::endian::little) {
+        T inverso = 0;
+        for (size_t i = 0; i < sizeof v; ++i) inverso = static_cast<T>((inverso << 8) | ((v >> (8 * i)) & 0xff));
+        v = inverso;
+    }
+    std::memcpy(p, &v, sizeof v);
+}
+
+// One column of the line profile on its way to the file: a buffer, not
+// zero-filled (only the bytes written are touched), handed on at the
+// column's running position whenever the next store might not fit.
+class colonna_profilo {
+public:
+    colonna_profilo(const std::function<void(uint64_t, std::string_view)>& emetti, uint64_t inizio)
+        : emetti_(emetti), dati_(new char[capienza]), posizione_(inizio) {}
+
+    // Room for n more bytes; the cursor for them.
+    char* spazio(size_t n) {
+        if (capienza - usati_ < n) svuota();
+        return dati_.get() + usati_;
+    }
+    void avanza(size_t n) { usati_ += n; }
+    size_t libero() const { return capienza - usati_; }
+    uint64_t posizione() const { return posizione_ + usati_; }
+    void svuota() {
+        if (usati_ == 0) return;
+        emetti_(posizione_, std::string_view(dati_.get(), usati_));
+        posizione_ += usati_;
+        usati_ = 0;
+    }
+
+    static constexpr size_t capienza = byte_blocco_profilo / 2;
+
+private:
+    const std::function<void(uint64_t, std::string_view)>& emetti_;
+    std::unique_ptr<char[]> dati_;
+    uint64_t posizione_;
+    size_t usati_ = 0;
+};
+
 }  // namespace
+
+void scrivi_profilo(const piano_profilo& piano, const std::function<void(uint64_t, std::string_view)>& emetti) {
+    constexpr size_t byte_intero = 2 + 2, byte_doppio = 2 + 8, byte_vuoto = 2;
+    const int64_t righe = piano.righe();
+    const int64_t iniziali = std::min<int64_t>(righe, 2);
+    const int64_t punti = std::max<int64_t>(piano.fine_punti() - 2, 0);
+    const int64_t vuote = righe - iniziali - punti;
+    // Rows 0 and 1 (when the plan was started), the points, then empty rows;
+    // column 1 starts where column 0 ends.
+    const int64_t intere = std::min<int64_t>(iniziali, piano.righe_iniziali());
+    const uint64_t byte_colonna = static_cast<uint64_t>(intere) * byte_intero +
+                                  static_cast<uint64_t>(iniziali - intere) * byte_vuoto +
+                                  static_cast<uint64_t>(punti) * byte_doppio + static_cast<uint64_t>(vuote) * byte_vuoto;
+    colonna_profilo colonne[2] = {{emetti, 0}, {emetti, byte_colonna}};
+
+    const int16_t iniziale[2][2] = {{0, 0}, {0, 1}};
+    for (int c = 0; c < 2; ++c)
+        for (int64_t r = 0; r < iniziali; ++r) {
+            if (r < intere) {
+                char* p = colonne[c].spazio(byte_intero);
+                metti_little_endian(p, uint16_t{valore_profilo::intero});
+                metti_little_endian(p + 2, static_cast<uint16_t>(iniziale[r][c]));
+                colonne[c].avanza(byte_intero);
+            } else {
+                metti_little_endian(colonne[c].spazio(byte_vuoto), uint16_t{valore_profilo::vuoto});
+                colonne[c].avanza(byte_vuoto);
+            }
+        }
+
+    // The points in batches, both columns at once: each is computed once,
+    // and the rows are never held whole.
+    constexpr size_t punti_per_lotto = 1024;
+    static_assert(punti_per_lotto * byte_doppio <= colonna_profilo::capienza);
+    const std::unique_ptr<double[]> coordinate(new double[2 * punti_per_lotto]);
+    double* const valori[2] = {coordinate.get(), coordinate.get() + punti_per_lotto};
+    cammino_profilo cammino(piano);
+    for (size_t n; (n = cammino.prossimi(valori[0], valori[1], punti_per_lotto)) != 0;)
+        for (int c = 0; c < 2; ++c) {
+            char* p = colonne[c].spazio(n * byte_doppio);
+            const double* v = valori[c];
+            for (size_t i = 0; i < n; ++i, p += byte_doppio) {
+                metti_little_endian(p, uint16_t{valore_profilo::doppio});
+                metti_little_endian(p + 2, std::bit_cast<uint64_t>(v[i]));
+            }
+            colonne[c].avanza(n * byte_doppio);
+        }
+
+    for (colonna_profilo& colonna : colonne) {
+        for (int64_t n = vuote; n > 0;) {  // tag 0, no payload
+            char* p = colonna.spazio(byte_vuoto);
+            const size_t qui = static_cast<size_t>(std::min<int64_t>(n, static_cast<int64_t>(colonna.libero() / byte_vuoto)));
+            std::memset(p, 0, qui * byte_vuoto);
+            colonna.avanza(qui * byte_vuoto);
+            n -= static_cast<int64_t>(qui);
+        }
+        colonna.svuota();
+    }
+    if (colonne[0].posizione() != byte_colonna || colonne[1].posizione() != 2 * byte_colonna)
+        throw std::logic_error("dimensione del profilo calcolata male");
+}
+
+std::string codifica_profilo(const piano_profilo& piano) {
+    std::string dati;
+    scrivi_profilo(piano, [&dati](uint64_t posizione, std::string_view pezzo) {
+        if (dati.size() < posizione + pezzo.size()) dati.resize(posizione + pezzo.size());
+        dati.replace(posizione, pezzo.size(), pezzo);
+    });
+    return dati;
+}
 
 std::string codifica_celle(const std::vector<cella>& celle) {
     scrittore_byte out(celle.size() * byte_cella);

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,6 +28,15 @@ inline constexpr size_t byte_voce_fissi = 34;  // every entry field but the text
 std::string codifica_celle(const std::vector<cella>& celle);
 std::string codifica_tabella(const std::array<voce_stazione, voci_tabella>& tabella);
 std::string codifica_profilo(const std::vector<riga_profilo>& profilo);
+
+/// The line profile of a plan, its rows computed as they are written, handed
+/// to `emetti` in pieces, each with its position in the file: both columns
+/// are written at once, from buffers of byte_blocco_profilo bytes in all.
+/// The pieces cover the file exactly once.
+void scrivi_profilo(const piano_profilo& piano, const std::function<void(uint64_t, std::string_view)>& emetti);
+inline constexpr size_t byte_blocco_profilo = 64 * 1024;
+/// The same bytes, whole.
+std::string codifica_profilo(const piano_profilo& piano);
 
 /// A file that is not what its decoder expects: truncated, too long, or with
 /// an unknown tag. The message says where.

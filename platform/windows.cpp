@@ -11,10 +11,13 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console.h"
 #include "piattaforma.h"
@@ -306,10 +309,160 @@ public:
         }
     }
 
+    void verifica_posto(const std::string& percorso) override {
+        std::wstring nome = nome_per_il_sistema("creare", percorso);
+        DWORD attributi = GetFileAttributesW(nome.c_str());
+        if (attributi == INVALID_FILE_ATTRIBUTES) {
+            DWORD codice = GetLastError();
+            // Nothing there: the folder itself is checked when the file is made.
+            if (codice == ERROR_FILE_NOT_FOUND || codice == ERROR_PATH_NOT_FOUND) return;
+            throw errore_file("creare", percorso, motivo_di_sistema(codice));
+        }
+        // A symbolic link is replaced like a file: its target is never opened.
+        if ((attributi & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && (attributi & FILE_ATTRIBUTE_DIRECTORY) == 0) return;
+        // Opened for reading and writing, as binary access does: a read-only
+        // file or a directory in the way fails here.
+        file_aperto f(CreateFileW(nome.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!f.valido()) {
+            DWORD codice = GetLastError();
+            if (codice == ERROR_FILE_NOT_FOUND) return;
+            throw errore_file("creare", percorso, motivo_per_il_file(nome, codice));
+        }
+    }
+
+    void sostituisci_insieme(const std::vector<file_da_scrivere>& file) override {
+        for (const file_da_scrivere& f : file) verifica_posto(f.percorso);
+        temporanei nuovi;
+        for (const file_da_scrivere& f : file) {
+            temporaneo& t = nuovi.crea(f.percorso);
+            f.produci([&](uint64_t posizione, std::string_view pezzo) { scrivi_tutto(t.h, f.percorso, posizione, pezzo); });
+            HANDLE h = t.h;
+            t.h = INVALID_HANDLE_VALUE;
+            if (!CloseHandle(h)) throw errore_file("chiudere", f.percorso, motivo_ultimo_errore());
+        }
+        nuovi.metti_al_posto();
+    }
+
+    void blocca_cartella(const std::string& cartella) override {
+        // One named mutex per folder: its name comes from the folder's full
+        // path, in capitals, as the file system compares names. A folder whose
+        // name cannot be had is written without it.
+        std::wstring nome;
+        if (!in_utf16(cartella, nome)) return;
+        std::wstring intero(MAX_PATH, L'\0');
+        for (;;) {
+            DWORD n = GetFullPathNameW(nome.c_str(), static_cast<DWORD>(intero.size()), intero.data(), nullptr);
+            if (n == 0) return;
+            if (n < intero.size()) {
+                intero.resize(n);
+                break;
+            }
+            intero.resize(n);
+        }
+        while (!intero.empty() && separatore_di_cartella(intero.back())) intero.pop_back();
+        if (!intero.empty()) CharUpperBuffW(intero.data(), static_cast<DWORD>(intero.size()));
+        uint64_t impronta = 14695981039346656037ull;  // FNV-1a over the UTF-16 units
+        for (wchar_t c : intero) {
+            impronta ^= static_cast<uint16_t>(c);
+            impronta *= 1099511628211ull;
+        }
+        wchar_t nome_mutex[64];
+        swprintf(nome_mutex, 64, L"Local\\genera_scenario_cartella_%016llx", static_cast<unsigned long long>(impronta));
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, nome_mutex);
+        if (mutex == nullptr) return;
+        // An owner that ended without letting go leaves it abandoned: ours then.
+        DWORD esito = WaitForSingleObject(mutex, attesa_massima_cartella_ms);
+        if (esito == WAIT_OBJECT_0 || esito == WAIT_ABANDONED) return;  // held until the process ends
+        CloseHandle(mutex);
+        throw errore_file("bloccare", cartella, cartella_occupata);
+    }
+
 private:
+    static constexpr DWORD attesa_massima_cartella_ms = 30000;
+    static constexpr const char* cartella_occupata =
+        "un'altra generazione dello scenario la sta usando da oltre 30 secondi; riprova quando sara' finita";
+
     // A file that could not be written whole would be read blind by the
     // simulator: it goes, rather than stay truncated.
     static void rimuovi_incompleto(const std::wstring& nome) { DeleteFileW(nome.c_str()); }
+
+    // Every byte of `dati` into the file; a failure names the file being made.
+    // From `posizione` on: the position goes with each write.
+    static void scrivi_tutto(HANDLE h, const std::string& percorso, uint64_t posizione, std::string_view dati) {
+        while (!dati.empty()) {
+            DWORD da_scrivere = dati.size() < blocco_massimo ? static_cast<DWORD>(dati.size()) : blocco_massimo;
+            DWORD scritti = 0;
+            OVERLAPPED dove{};
+            dove.Offset = static_cast<DWORD>(posizione);
+            dove.OffsetHigh = static_cast<DWORD>(posizione >> 32);
+            if (!WriteFile(h, dati.data(), da_scrivere, &scritti, &dove) || scritti == 0)
+                throw errore_file("scrivere", percorso, motivo_ultimo_errore());
+            dati.remove_prefix(scritti);
+            posizione += scritti;
+        }
+    }
+
+    // A new file under a name of its own in the folder of its place.
+    struct temporaneo {
+        std::string percorso;  // the place
+        std::wstring nome;     // "" once put in place
+        HANDLE h = INVALID_HANDLE_VALUE;
+    };
+
+    class temporanei {
+    public:
+        temporanei() = default;
+        temporanei(const temporanei&) = delete;
+        temporanei& operator=(const temporanei&) = delete;
+        ~temporanei() {
+            for (temporaneo& t : file_) {
+                if (t.h != INVALID_HANDLE_VALUE) CloseHandle(t.h);
+                if (!t.nome.empty()) DeleteFileW(t.nome.c_str());
+            }
+        }
+
+        temporaneo& crea(const std::string& percorso) {
+            temporaneo& t = file_.emplace_back();
+            t.percorso = percorso;
+            std::wstring posto = nome_per_il_sistema("creare", percorso);
+            size_t barra = posto.size();
+            while (barra > 0 && !separatore_di_cartella(posto[barra - 1])) --barra;
+            const std::wstring cartella = posto.substr(0, barra);
+            for (unsigned n = 0;; ++n) {
+                std::wstring nome = cartella + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                    std::to_wstring(n) + L".tmp";
+                HANDLE h = CreateFileW(nome.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+                if (h != INVALID_HANDLE_VALUE) {
+                    t.nome = std::move(nome);
+                    t.h = h;
+                    return t;
+                }
+                DWORD codice = GetLastError();
+                if (codice != ERROR_FILE_EXISTS && codice != ERROR_ALREADY_EXISTS)
+                    throw errore_file("creare", percorso, motivo_di_sistema(codice));
+            }
+        }
+
+        // The old names go just before the new files take them.
+        void metti_al_posto() {
+            for (temporaneo& t : file_) {
+                std::wstring posto = nome_per_il_sistema("creare", t.percorso);
+                if (!DeleteFileW(posto.c_str())) {
+                    DWORD codice = GetLastError();
+                    if (codice != ERROR_FILE_NOT_FOUND && codice != ERROR_PATH_NOT_FOUND)
+                        throw errore_file("cancellare", t.percorso, motivo_per_il_file(posto, codice));
+                }
+                if (!MoveFileExW(t.nome.c_str(), posto.c_str(), MOVEFILE_REPLACE_EXISTING))
+                    throw errore_file("creare", t.percorso, motivo_per_il_file(posto, GetLastError()));
+                t.nome.clear();
+            }
+        }
+
+    private:
+        std::vector<temporaneo> file_;
+    };
 };
 
 // The box's modality: modal to Form1 when it is shown, to the task otherwise.

@@ -1,5 +1,5 @@
 // The records that the whole build shares: one track cell, one table entry,
-// one element of the track plan, and the build state that owns them all.
+// and the build state that owns them all.
 #pragma once
 
 #include <array>
@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "records/profilo.h"
 
 namespace piattaforma {
 class sistema_file;
@@ -76,26 +78,12 @@ inline constexpr int voce_generale = 84;       // braked mass, line length, cars
 inline constexpr int voce_scenario = 85;       // backgrounds, scenario name, identity
 inline constexpr int voce_treno = 86;          // signal repetition, train number, clock
 
-/// One element of the track plan: empty, a 16-bit integer or a double.
-/// The tag values are the ones written to the line profile file.
-struct valore_profilo {
-    enum etichetta : uint16_t { vuoto = 0, intero = 2, doppio = 5 };
-    etichetta tag = vuoto;
-    double numero = 0;  // an intero holds its 16-bit value exactly
-
-    static valore_profilo da_intero(int16_t v) { return {intero, static_cast<double>(v)}; }
-    static valore_profilo da_doppio(double v) { return {doppio, v}; }
-    bool operator==(const valore_profilo&) const = default;
-};
-
-/// One row of the track plan: column 0 is x, column 1 is y, in metres.
-using riga_profilo = std::array<valore_profilo, 2>;
 
 inline constexpr int voci_montagna = 81;  // slots 0 to 80, ranges stored from 1
 
 /// The build state: one per run, owns every compiled array.
 struct stato_compilazione {
-    std::vector<riga_profilo> profilo_linea;  // rows 0..lunghezza_estesa; empty until created
+    piano_profilo profilo_linea;              // rows 0..lunghezza_estesa; empty until created
     std::vector<cella> celle;                 // cells 0..ultima_cella; empty until created
     std::array<voce_stazione, voci_tabella> tabella_stazioni{};
     std::array<int32_t, voci_montagna> inizi_montagna{};

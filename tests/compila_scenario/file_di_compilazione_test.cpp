@@ -47,6 +47,11 @@ TEST_F(file_di_compilazione_prova, ogni_altro_nome_e_rifiutato_senza_toccare_il_
     EXPECT_THROW(file.crea_se_manca("out/nuovo.dat"), piattaforma::errore_file);
     EXPECT_THROW(file.scrivi_nuovo("out/nuovo.dat", "x"), piattaforma::errore_file);
     EXPECT_THROW(file.scrivi_nuovo("out/S_linea.txt", "x"), piattaforma::errore_file);
+    // A set with one stranger in it is refused whole: not even the allowed file is written.
+    EXPECT_THROW(file.sostituisci_insieme({piattaforma::file_con("out/S_1.sim", "nuovo"),
+                                           piattaforma::file_con("out/nuovo.dat", "x")}),
+                 piattaforma::errore_file);
+    EXPECT_THROW(file.verifica_posto("out/nuovo.dat"), piattaforma::errore_file);
     EXPECT_EQ(disco.file, prima);
     EXPECT_TRUE(file.file_scritti().empty());
 }

@@ -249,3 +249,82 @@ TEST_F(chiamata, uscita_non_scrivibile) {
 }
 
 }  // namespace
+
+// ---- never half-done ----
+
+// An output that is bound to fail (a name the file system refuses, a folder
+// standing where the last file goes) is found before anything is written:
+// the earlier files stay byte for byte and nothing else appears.
+TEST_F(chiamata, un_uscita_destinata_a_fallire_non_lascia_scrivere_nulla) {
+    struct caso {
+        const char* nome;
+        std::string opzioni;    // beyond the documents and -o
+        std::string ostacolo;   // a folder made in place of this output ("" for none)
+        std::string motivo;
+    };
+    // 245 + "_linea.dat" is 255 bytes, the longest name the file system takes;
+    // 245 + "_123456.sim" is one byte more.
+    const std::string nome_lungo(245, 'n');
+    const std::vector<caso> casi = {
+        {"nome_troppo_lungo", " --nome " + nome_lungo + " --treno 123456", "", "File name too long"},
+        {"cartella_al_posto_dell_ultima", "", "Verzana_Lopri_670.dat", "Is a directory"},
+    };
+    for (const caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cartella_temporanea destinazione;
+        const std::string nome = c.ostacolo.empty() ? nome_lungo : "Verzana_Lopri";
+        // The one output whose name works: a file of an earlier build.
+        prova::scrivi_file(destinazione / (nome + "_linea.dat"), "profilo precedente");
+        if (!c.ostacolo.empty()) fs::create_directory(destinazione / c.ostacolo);
+        const auto prima = strumento::istantanea(destinazione.percorso());
+        const auto nomi_prima = prova::nomi_in(destinazione.percorso());
+
+        auto esito = compila_con(documenti() + " -o " + q(destinazione.percorso()) + c.opzioni);
+
+        EXPECT_EQ(esito.stato, 2) << esito.errori;
+        EXPECT_NE(esito.errori.find(c.motivo), std::string::npos) << esito.errori;
+        EXPECT_EQ(esito.uscita, "");
+        EXPECT_EQ(strumento::istantanea(destinazione.percorso()), prima);
+        EXPECT_EQ(prova::nomi_in(destinazione.percorso()), nomi_prima);
+    }
+}
+
+// Standard output that takes no report (a full device, or closed): the run
+// has not done what was asked of it, whatever it compiled.
+TEST_F(chiamata, un_rapporto_che_non_arriva_e_un_fallimento) {
+    struct caso {
+        const char* nome;
+        std::string opzioni;
+        std::string uscita_del_comando;
+    };
+    for (const caso& c : {caso{"json_su_dispositivo_pieno", " --json", ">/dev/full"},
+                          caso{"parole_su_dispositivo_pieno", "", ">/dev/full"},
+                          caso{"json_con_uscita_chiusa", " --json", ">&-"},
+                          caso{"parole_con_uscita_chiusa", "", ">&-"}}) {
+        SCOPED_TRACE(c.nome);
+        auto esito = prova::esegui("{ " + prova::tra_apici(COMPILA_SCENARIO_EXE) + " " + documenti() + " -o " +
+                                       q(uscita.percorso()) + c.opzioni + " " + c.uscita_del_comando + "; }",
+                                   lavoro.percorso());
+        EXPECT_EQ(esito.stato, 2);
+        EXPECT_NE(esito.errori.find("rapporto"), std::string::npos) << esito.errori;
+    }
+}
+
+// Two runs at once into one output folder: each ends well, and the files
+// are always those of a run made alone.
+TEST_F(chiamata, due_compilazioni_insieme_nella_stessa_cartella) {
+    ASSERT_EQ(compila_con(documenti() + " -o " + q(uscita.percorso())).stato, 0);
+    const auto attesi = strumento::istantanea(uscita.percorso());
+    ASSERT_EQ(attesi.size(), 3u);
+    const std::string una = prova::tra_apici(COMPILA_SCENARIO_EXE) + " " + documenti() + " -o " +
+                            q(uscita.percorso()) + " >/dev/null";
+    for (int n = 0; n < 15; ++n) {
+        SCOPED_TRACE(n);
+        auto esito = prova::esegui(una + " & a=$!; " + una + " & b=$!; wait $a; sa=$?; wait $b; echo $sa $?",
+                                   lavoro.percorso());
+        ASSERT_EQ(esito.stato, 0) << esito.errori;
+        EXPECT_EQ(esito.uscita, "0 0\n") << esito.errori;
+        EXPECT_TRUE(strumento::istantanea(uscita.percorso()) == attesi) << "file diversi da una compilazione sola";
+        if (::testing::Test::HasFailure()) break;
+    }
+}

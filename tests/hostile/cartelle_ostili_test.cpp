@@ -118,6 +118,7 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostitui
         prefisso = prova::come_utente_normale();
     }
     const auto prima = contenuti(cartella.percorso());
+    const auto nomi_prima = prova::nomi_in(cartella.percorso());
 
     auto esito = esegui_programma(prefisso);
 
@@ -125,10 +126,14 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostitui
     EXPECT_NE(esito.errori.find((cartella / caso.nome).string()), std::string::npos) << esito.errori;
     EXPECT_NE(esito.errori.find(caso.motivo), std::string::npos) << esito.errori;
     EXPECT_EQ(esito.uscita, "Attendere\n");
-    // The file in the way and every file after it in the writing order are as they were.
+    // The file in the way and every file after it in the writing order are
+    // as they were; the binary files go in place together, so an obstacle to
+    // any of them leaves all three.
     const auto dopo = contenuti(cartella.percorso());
     auto primo_non_scritto = std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), caso.nome);
     ASSERT_NE(primo_non_scritto, ordine_di_scrittura.end());
+    auto primo_binario = std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), profilo_dat);
+    primo_non_scritto = std::min(primo_non_scritto, primo_binario);
     for (auto it = primo_non_scritto; it != ordine_di_scrittura.end(); ++it) {
         if (caso.tipo == ostacolo::directory && *it == caso.nome) continue;
         ASSERT_EQ(dopo.count(*it), 1u) << *it << " e' sparito";
@@ -138,6 +143,12 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostitui
         EXPECT_TRUE(fs::is_directory(cartella / caso.nome));
         EXPECT_EQ(leggi_file(cartella / caso.nome / "dentro.txt"), "del proprietario");
     }
+    // No name comes or goes but the two descriptions, compiled and deleted
+    // when the run got that far: no temporary file is left.
+    auto nomi_dopo = prova::nomi_in(cartella.percorso());
+    nomi_dopo.insert(linea_txt);
+    nomi_dopo.insert(treno_txt);
+    EXPECT_EQ(nomi_dopo, nomi_prima);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         return nome;
     });
 
+
 // ---- a read-only folder that holds an earlier scenario ----
 
 TEST_F(cartella_ostile, una_cartella_in_sola_lettura_lascia_intatta_la_build_precedente) {
@@ -179,6 +191,31 @@ TEST_F(cartella_ostile, una_cartella_in_sola_lettura_lascia_intatta_la_build_pre
     EXPECT_NE(esito.errori.find((cartella / linea_txt).string()), std::string::npos) << esito.errori;
     EXPECT_NE(esito.errori.find("Permission denied"), std::string::npos) << esito.errori;
     EXPECT_EQ(contenuti(cartella.percorso()), prima);
+}
+
+// ---- two runs at once in one folder ----
+
+// Two runs started together (a double click twice): the documents pass
+// through the folder, so the second must wait for the first. Every run ends
+// well and leaves the clean run's bytes, every time.
+TEST_F(cartella_ostile, due_build_insieme_nella_stessa_cartella_lasciano_i_file_di_una_sola) {
+    ASSERT_EQ(esegui_programma().stato, 0);
+    const auto attesi = contenuti(cartella.percorso());
+    ASSERT_EQ(prova::nomi_in(cartella.percorso()), file_di_una_build);
+    const std::string p = tra_apici(programma.string());
+    const std::string due_insieme =
+        p + " >/dev/null 2>&1 & a=$!; " + p + " >/dev/null 2>&1 & b=$!; wait $a; sa=$?; wait $b; echo $sa $?";
+    for (int prova_n = 0; prova_n < 25; ++prova_n) {
+        SCOPED_TRACE(prova_n);
+        auto esito = esegui(due_insieme, altrove.percorso());
+        ASSERT_EQ(esito.stato, 0) << esito.errori;
+        EXPECT_EQ(esito.uscita, "0 0\n");
+        EXPECT_EQ(prova::nomi_in(cartella.percorso()), file_di_una_build);
+        const auto dopo = contenuti(cartella.percorso());
+        for (const auto& [nome, dati] : attesi)
+            EXPECT_TRUE(dopo.count(nome) != 0 && dopo.at(nome) == dati) << nome << " diverso dalla build pulita";
+        if (::testing::Test::HasFailure()) break;
+    }
 }
 
 // ---- a path with blanks and letters beyond ASCII ----
@@ -203,8 +240,10 @@ TEST_F(cartella_ostile, un_percorso_con_spazi_e_lettere_accentate_funziona) {
 
 // ---- a full disk ----
 
-/// Binary files of an earlier run, in the folder before each full-disk case.
+/// Binary files of an earlier run, in the folder before each full-disk case:
+/// smaller than the new build's, so that only the new one does not fit.
 const std::map<std::string, std::string> binari_vecchi = {
+    {profilo_dat, "profilo vecchio\r\n"},
     {tabella_sim, "tabella vecchia\r\n"},
     {celle_dat, "celle vecchie\r\n"},
 };
@@ -216,15 +255,17 @@ void verifica_disco_pieno(const prova::esito_processo& esito, const fs::path& ca
     // The line profile, the first large file, is the one that no longer fits.
     EXPECT_NE(esito.errori.find((cartella_run / profilo_dat).string()), std::string::npos) << esito.errori;
     EXPECT_NE(esito.errori.find(motivo), std::string::npos) << esito.errori;
+    // The earlier build stays whole: no binary file of the new one is put
+    // in place when one of them could not be written.
     for (const auto& [nome, dati] : binari_vecchi) {
         ASSERT_EQ(rimasti.count(nome), 1u) << nome << " e' sparito";
         EXPECT_EQ(rimasti.at(nome), dati) << nome << " e' cambiato";
     }
-    // A partly written file would be read blind by the simulator: it is gone.
-    EXPECT_EQ(rimasti.count(profilo_dat), 0u) << "resta un profilo scritto a meta'";
-    // The documents were written and compiled before the disk filled up.
-    EXPECT_EQ(rimasti.count(scheda_txt), 1u);
-    EXPECT_EQ(rimasti.count(linea_txt), 0u);
+    // The documents were written and compiled before the disk filled up, and
+    // no temporary file is left.
+    std::set<std::string> nomi;
+    for (const auto& voce : rimasti) nomi.insert(voce.first);
+    EXPECT_EQ(nomi, file_di_una_build);
 }
 
 // A size limit on the files the process writes: a write past it fails with

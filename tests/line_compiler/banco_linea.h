@@ -7,8 +7,10 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/nomi_file.h"
+#include "records/profilo.h"
 #include "records/records.h"
 #include "line_compiler/compila_linea.h"
 #include "platform/sistema_file.h"
@@ -56,8 +58,18 @@ protected:
     const cella& cl(int n) const { return s.celle.at(static_cast<size_t>(n)); }
     const voce_stazione& voce(int n) const { return s.tabella_stazioni.at(static_cast<size_t>(n)); }
 
+    /// Row r of the track plan, as the writer computes it; the rows are
+    /// computed once after the compile, on the first call.
+    const riga_profilo& riga(int64_t r) const {
+        if (righe_calcolate_.empty()) righe_calcolate_ = tutte_le_righe(s.profilo_linea);
+        return righe_calcolate_.at(static_cast<size_t>(r));
+    }
+
     piattaforma::file_in_memoria fs;
     stato_compilazione s;
+
+private:
+    mutable std::vector<riga_profilo> righe_calcolate_;
 };
 
 }  // namespace prova_linea

@@ -85,7 +85,7 @@ TEST_F(banco_linea, documento_mancante_101_senza_creare_nulla) {
     EXPECT_EQ(s.codice_errore, codice::linea_mancante);
     EXPECT_EQ(s.posizione_errore, posizione_precedente);
     EXPECT_TRUE(s.celle.empty());
-    EXPECT_TRUE(s.profilo_linea.empty());
+    EXPECT_TRUE(s.profilo_linea.vuoto());
     EXPECT_TRUE(fs.file.empty());
     EXPECT_EQ(s.documento_errore, percorso());
     EXPECT_EQ(s.riga_errore, 0);
@@ -97,7 +97,7 @@ TEST_F(banco_linea, lunghezza_di_1000000_accettata) {
     EXPECT_EQ(s.lunghezza_estesa, 1007000);
     EXPECT_EQ(s.ultima_cella, 20140);
     EXPECT_EQ(s.celle.size(), 20141u);
-    EXPECT_EQ(s.profilo_linea.size(), 1007001u);
+    EXPECT_EQ(s.profilo_linea.righe(), 1007001);
 }
 
 TEST_F(banco_linea, lunghezza_oltre_1000000_crea_nulla_ma_la_registra) {
@@ -124,8 +124,8 @@ TEST_F(banco_linea, fuori_linea_ferma_la_lettura_ma_completa_pendenza_e_profilo)
     for (int n = 10; n <= 157; ++n) EXPECT_EQ(cl(n).codice_pendenza, 96) << n;
     for (int n = 158; n <= 160; ++n) EXPECT_EQ(cl(n).codice_pendenza, 0) << n;
     EXPECT_EQ(s.numero_montagne, 0);
-    EXPECT_EQ(s.profilo_linea.at(7998)[0], valore_profilo::da_doppio(0));
-    EXPECT_EQ(s.profilo_linea.at(7998)[1], valore_profilo::da_doppio(7998));
+    EXPECT_EQ(riga(7998)[0], valore_profilo::da_doppio(0));
+    EXPECT_EQ(riga(7998)[1], valore_profilo::da_doppio(7998));
 }
 
 TEST_F(banco_linea, posizione_al_limite_accettata) {
@@ -142,8 +142,8 @@ TEST_F(banco_linea, posizione_al_limite_accettata) {
 
 TEST_F(banco_linea, curva_oltre_1000000_lascia_le_righe_gia_calcolate) {
     compila(righe({"[generale]", "lunghezza percorso, 1000000", "[curve]", "curvad1, 999000, 2000", "[fine]"}));
-    EXPECT_EQ(s.profilo_linea.at(1000000)[0].tag, valore_profilo::doppio);
-    EXPECT_EQ(s.profilo_linea.at(1000001)[0], valore_profilo{});
+    EXPECT_EQ(riga(1000000)[0].tag, valore_profilo::doppio);
+    EXPECT_EQ(riga(1000001)[0], valore_profilo{});
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ const caso_guasto casi[] = {
     {"profilo_di_una_riga", 1, [] { return righe({"[generale]", "lunghezza percorso, -7000", "[fine]"}); },
      [](const stato_compilazione& s) {
          EXPECT_EQ(s.celle.size(), 1u);
-         EXPECT_EQ(s.profilo_linea.size(), 1u);
+         EXPECT_EQ(s.profilo_linea.righe(), 1);
      }},
     {"lunghezza_oltre_32_bit", 1, [] { return righe({"[generale]", "lunghezza percorso, 99999999999", "[fine]"}); },
      [](const stato_compilazione& s) { EXPECT_TRUE(s.celle.empty()); }},

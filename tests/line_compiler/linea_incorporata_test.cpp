@@ -16,8 +16,8 @@ protected:
         esito = compila_linea(s);
     }
 
-    const valore_profilo& x(int r) const { return s.profilo_linea.at(static_cast<size_t>(r))[0]; }
-    const valore_profilo& y(int r) const { return s.profilo_linea.at(static_cast<size_t>(r))[1]; }
+    const valore_profilo& x(int r) const { return riga(r)[0]; }
+    const valore_profilo& y(int r) const { return riga(r)[1]; }
 
     // Row r as the linear update of the step between rows r-2 and r-1,
     // turned by k per metre, with the stored rows as they stand.
@@ -41,7 +41,7 @@ TEST_F(linea_incorporata, voci_di_testata_81_86) {
     EXPECT_EQ(s.lunghezza_estesa, 107000);
     EXPECT_EQ(s.ultima_cella, 2140);
     EXPECT_EQ(s.celle.size(), 2141u);
-    EXPECT_EQ(s.profilo_linea.size(), 107001u);
+    EXPECT_EQ(s.profilo_linea.righe(), 107001);
 
     struct terna { int voce, inizio, fine, posizione; };
     for (terna t : {terna{81, 93000, 1000, 0}, terna{82, 68000, 14000, 0}, terna{83, 0, 0, 0},

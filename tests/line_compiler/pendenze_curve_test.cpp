@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(linea, pendenze, ::testing::ValuesIn(casi_pendenza),
 
 class profilo : public banco_linea {
 protected:
-    double x(int r) const { return s.profilo_linea.at(static_cast<size_t>(r))[0].numero; }
-    double y(int r) const { return s.profilo_linea.at(static_cast<size_t>(r))[1].numero; }
+    double x(int r) const { return riga(r)[0].numero; }
+    double y(int r) const { return riga(r)[1].numero; }
     // Row r turned by k from the step between the two rows stored before it.
     bool girata_di(int r, double k) const {
         double dx = x(r - 1) - x(r - 2), dy = y(r - 1) - y(r - 2);
@@ -78,8 +78,8 @@ TEST_F(profilo, curva_breve_calcolata_a_mano) {
     // row 4 = (0.001 + (0.001 + 0.001 x 1), 3 + (1 - 0.001 x 0.001)) = (0.003, 3.999999);
     // row 5 straight: (0.003 + 0.002, 3.999999 + 0.999999) = (0.005, 4.999998).
     EXPECT_TRUE(compila(documento({"curvad4, 2, 2"})));
-    EXPECT_EQ(s.profilo_linea[2][0], valore_profilo::da_doppio(0));
-    EXPECT_EQ(s.profilo_linea[2][1], valore_profilo::da_doppio(2));
+    EXPECT_EQ(riga(2)[0], valore_profilo::da_doppio(0));
+    EXPECT_EQ(riga(2)[1], valore_profilo::da_doppio(2));
     EXPECT_DOUBLE_EQ(x(3), 0.001);
     EXPECT_DOUBLE_EQ(y(3), 3);
     EXPECT_DOUBLE_EQ(x(4), 0.003);
@@ -141,23 +141,23 @@ TEST_F(profilo, curva_oltre_l_ultima_riga_si_ferma_li) {
     // Line of 1000 m: rows 0 to 8000; the curve from 7900 would run to 8400.
     EXPECT_TRUE(compila(documento({"curvad1, 7900, 500"})));
     EXPECT_EQ(s.codice_errore, 0);
-    EXPECT_EQ(s.profilo_linea.size(), 8001u);
+    EXPECT_EQ(s.profilo_linea.righe(), 8001);
     for (int r = 7901; r <= 8000; ++r) ASSERT_TRUE(girata_di(r, 0.0001)) << r;
-    EXPECT_EQ(s.profilo_linea[8000][0].tag, valore_profilo::doppio);
+    EXPECT_EQ(riga(8000)[0].tag, valore_profilo::doppio);
 }
 
 TEST_F(profilo, completamento_lascia_vuote_le_ultime_due_righe) {
     EXPECT_TRUE(compila(documento({})));
-    EXPECT_EQ(s.profilo_linea[7998][1], valore_profilo::da_doppio(7998));
-    EXPECT_EQ(s.profilo_linea[7999], riga_profilo{});
-    EXPECT_EQ(s.profilo_linea[8000], riga_profilo{});
+    EXPECT_EQ(riga(7998)[1], valore_profilo::da_doppio(7998));
+    EXPECT_EQ(riga(7999), riga_profilo{});
+    EXPECT_EQ(riga(8000), riga_profilo{});
 }
 
 TEST_F(profilo, senza_profilo_le_curve_non_contano_neanche_senza_classe) {
     s.genera_profilo = 0;
     EXPECT_TRUE(compila(documento({"curvad, 100, 50", "pendenza, 500, 4"})));
     EXPECT_EQ(s.codice_errore, 0);
-    EXPECT_TRUE(s.profilo_linea.empty());
+    EXPECT_TRUE(s.profilo_linea.vuoto());
     EXPECT_EQ(cl(10).codice_pendenza, 104);
 }
 

@@ -66,20 +66,20 @@ TEST_F(sezione_generale, ultima_cella_arrotondata_alla_pari) {
         EXPECT_EQ(s.lunghezza_estesa, c.estesa);
         EXPECT_EQ(s.ultima_cella, c.ultima);
         EXPECT_EQ(s.celle.size(), static_cast<size_t>(c.ultima) + 1);
-        EXPECT_EQ(s.profilo_linea.size(), static_cast<size_t>(c.estesa) + 1);
+        EXPECT_EQ(s.profilo_linea.righe(), int64_t{c.estesa} + 1);
     }
 }
 
 TEST_F(sezione_generale, seconda_chiave_di_lunghezza_ricrea_gli_archivi) {
     EXPECT_TRUE(compila(righe({"[generale]", "lunghezza percorso, 1000", "lunghezza percorso, 2000", "[fine]"})));
     EXPECT_EQ(s.celle.size(), 181u);
-    EXPECT_EQ(s.profilo_linea.size(), 9001u);
+    EXPECT_EQ(s.profilo_linea.righe(), 9001);
 }
 
 TEST_F(sezione_generale, senza_profilo_nessun_profilo) {
     s.genera_profilo = 0;
     EXPECT_TRUE(compila(documento({"curvad6, 700, 100"})));
-    EXPECT_TRUE(s.profilo_linea.empty());
+    EXPECT_TRUE(s.profilo_linea.vuoto());
     EXPECT_EQ(s.celle.size(), 161u);
 }
 

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "records/profilo.h"
 
 namespace {
 
@@ -144,6 +151,117 @@ TEST(decodificatori, rifiutano_file_troncati_o_malformati) {
             EXPECT_NE(std::string(e.what()).find(c.messaggio), std::string::npos) << e.what();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the line profile of a plan kept as runs ----
+
+// A plan of `righe` rows, started, then traced in stretches: points up to
+// row `fino` (included) turned by k.
+struct tratto_di_prova {
+    int64_t fino;
+    double k;
+};
+struct caso_piano {
+    const char* nome;
+    int64_t righe;
+    std::vector<tratto_di_prova> tratti;
+    std::vector<int64_t> da_guardare;  // each checked alone and in a range around it
+    int64_t prima_vuota;               // where the empty rows at the end start
+};
+
+void PrintTo(const caso_piano& c, std::ostream* os) { *os << c.nome; }
+
+piano_profilo costruisci(const caso_piano& c) {
+    piano_profilo piano;
+    piano.crea(c.righe);
+    piano.inizia();
+    int64_t r = 2;
+    for (const tratto_di_prova& t : c.tratti)
+        for (; r <= t.fino; ++r) piano.aggiungi_punto(r, t.k);
+    return piano;
+}
+
+bool stessi_bit(const riga_profilo& a, const riga_profilo& b) {
+    for (size_t c = 0; c < 2; ++c)
+        if (a[c].tag != b[c].tag || std::bit_cast<uint64_t>(a[c].numero) != std::bit_cast<uint64_t>(b[c].numero))
+            return false;
+    return true;
+}
+
+class piano_a_tratti : public ::testing::TestWithParam<caso_piano> {};
+
+// The profile is written in pieces placed in the file (8001 rows take
+// several), which cover it exactly once and give the bytes the writer of
+// whole rows gives; the rows computed on demand for a range are the rows the
+// file holds, bit for bit, at the places where the plan changes.
+TEST_P(piano_a_tratti, profilo_scritto_a_pezzi_e_righe_su_richiesta) {
+    const caso_piano& c = GetParam();
+    const piano_profilo piano = costruisci(c);
+    std::map<uint64_t, std::string> pezzi;
+    scrivi_profilo(piano, [&](uint64_t posizione, std::string_view pezzo) {
+        EXPECT_LE(pezzo.size(), byte_blocco_profilo);
+        EXPECT_TRUE(pezzi.emplace(posizione, std::string(pezzo)).second) << "due pezzi a " << posizione;
+    });
+    std::string scritto;
+    for (const auto& [posizione, pezzo] : pezzi) {
+        ASSERT_EQ(posizione, scritto.size()) << "buco o sovrapposizione";
+        scritto += pezzo;
+    }
+    EXPECT_EQ(pezzi.size() > 2, scritto.size() > byte_blocco_profilo);
+    EXPECT_TRUE(scritto == codifica_profilo(tutte_le_righe(piano)));
+
+    const std::vector<riga_profilo> file = decodifica_profilo(scritto);
+    ASSERT_EQ(static_cast<int64_t>(file.size()), c.righe);
+    for (int64_t r : c.da_guardare) {
+        SCOPED_TRACE(r);
+        for (auto [da, a] : {std::pair{r, r + 1}, std::pair{r - 2, std::min(r + 3, c.righe)}}) {
+            const std::vector<riga_profilo> calcolate = righe_profilo(piano, da, a);
+            ASSERT_EQ(static_cast<int64_t>(calcolate.size()), a - da);
+            for (int64_t i = da; i < a; ++i)
+                EXPECT_TRUE(stessi_bit(calcolate[static_cast<size_t>(i - da)], file[static_cast<size_t>(i)])) << i;
+        }
+    }
+    EXPECT_EQ(file[static_cast<size_t>(c.prima_vuota - 1)][1].tag, valore_profilo::doppio);
+    for (int64_t r = c.prima_vuota; r < c.righe; ++r) ASSERT_EQ(file[static_cast<size_t>(r)], riga_profilo{}) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    tratti, piano_a_tratti,
+    ::testing::Values(
+        // Straight to 100, turned from 101 to 150, straight again to 7998.
+        caso_piano{"estremi_di_una_curva", 8001, {{100, 0}, {150, 0.001}, {7998, 0}}, {2, 100, 101, 150, 151, 7998}, 7999},
+        // One way from 11 to 20, the other way from 21 to 25.
+        caso_piano{"curva_sovrapposta", 8001, {{10, 0}, {20, 0.001}, {25, -0.001}, {7998, 0}}, {10, 11, 20, 21, 25, 26}, 7999},
+        // A curve stopped at the plan's last row: no empty row after it.
+        caso_piano{"curva_fino_all_ultima_riga", 8001, {{7900, 0}, {8000, 0.0001}}, {7900, 7901, 7999, 8000}, 8001},
+        // An early stop: the rows after the last point stay empty.
+        caso_piano{"fermata_anticipata", 8001, {{100, 0}, {110, 0.001}}, {100, 110, 111, 112, 7999}, 111}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(piano_a_tratti_a_mano, prima_riga_girata_dopo_un_rettilineo) {
+    // Straight along +y to (0, 100); then dx = 0, dy = 1 and row 101 is
+    // (0 + (0 + 0.001 x 1), 100 + (1 - 0.001 x 0)) = (0.001, 101).
+    const piano_profilo piano = costruisci({"", 200, {{100, 0}, {101, 0.001}}, {}, 0});
+    const auto righe = righe_profilo(piano, 100, 102);
+    EXPECT_EQ(righe[0], (riga_profilo{valore_profilo::da_doppio(0), valore_profilo::da_doppio(100)}));
+    EXPECT_EQ(righe[1], (riga_profilo{valore_profilo::da_doppio(0.001), valore_profilo::da_doppio(101)}));
+}
+
+TEST(piano_a_tratti_a_mano, senza_righe_o_con_la_sola_prima) {
+    piano_profilo piano;
+    EXPECT_EQ(codifica_profilo(piano), "");
+    EXPECT_TRUE(righe_profilo(piano, 0, 5).empty());
+    piano.crea(1);
+    EXPECT_THROW(piano.inizia(), guasto_esecuzione);
+    // Row 0 holds the integer origin in both columns.
+    EXPECT_EQ(codifica_profilo(piano), byte({2, 0, 0, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(righe_profilo(piano, 0, 5),
+              (std::vector<riga_profilo>{{valore_profilo::da_intero(0), valore_profilo::da_intero(0)}}));
+    EXPECT_THROW(piano.aggiungi_punto(2, 0), guasto_esecuzione);
 }
 
 }  // namespace

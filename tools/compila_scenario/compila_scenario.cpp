@@ -62,9 +62,9 @@ bool stesso_file(const std::string& a, const std::string& b) {
     return !ec && uguali;
 }
 
-// The chain writes each binary file with create, delete, write: it must never
-// do that to one of the author's documents, nor through a symbolic link
-// (whose target may lie outside the output folder), nor twice to one name.
+// The chain replaces each binary file: it must never replace one of the
+// author's documents, nor a symbolic link (the author may have meant its
+// target, outside the output folder), nor write twice to one name.
 void controlla_uscite(const std::vector<std::string>& uscite, const opzioni_compilazione& o) {
     std::set<std::string> viste;
     for (const std::string& uscita : uscite) {
@@ -298,11 +298,15 @@ std::string rapporto_json(const stato_compilazione& s, const esito_compilazione&
 }
 
 std::vector<std::string> scrivi_binari(const std::vector<file_binario>& binari) {
+    // Together, once all are written whole under temporary names: a failure
+    // leaves the earlier files as they were.
+    std::vector<piattaforma::file_da_scrivere> file;
     std::vector<std::string> scritti;
     for (const file_binario& f : binari) {
-        piattaforma::sostituisci_file(piattaforma::disco(), f.percorso, f.dati);
+        file.push_back(piattaforma::file_con(f.percorso, f.dati));
         scritti.push_back(f.percorso);
     }
+    piattaforma::disco().sostituisci_insieme(file);
     return scritti;
 }
 
@@ -317,6 +321,10 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         s.cartella = cartella_senza_separatore(o.cartella);
         const std::vector<std::string> uscite = percorsi_uscita(s, o.profilo);
         controlla_uscite(uscite, o);
+        // One run at a time in the output folder; and nothing is written
+        // when one of the files could not be put in place.
+        piattaforma::disco().blocca_cartella(s.cartella);
+        for (const std::string& uscita : uscite) piattaforma::disco().verifica_posto(uscita);
 
         const std::vector<diagnostica> controllo = controlla_documenti(linea, treno, o.profilo);
 
@@ -356,6 +364,11 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         } else {
             for (const voce_rapporto& v : e.voci) err << riga_di(v) << '\n';
             (riuscita ? out : err) << rapporto << '\n';
+        }
+        // A report that never reached its reader is no success.
+        if (!out.flush()) {
+            err << "compila_scenario: impossibile scrivere il rapporto sullo standard output\n";
+            return uscita_uso;
         }
         return riuscita ? uscita_compilato : uscita_errore_build;
     } catch (const std::exception& e) {

@@ -60,3 +60,17 @@ void file_di_compilazione::scrivi_nuovo(const std::string& percorso, std::string
     disco_.scrivi_nuovo(percorso, dati);
     scritti_.push_back(percorso);
 }
+
+void file_di_compilazione::verifica_posto(const std::string& percorso) {
+    if (!e_uscita(percorso)) rifiuta("creare", percorso);
+    disco_.verifica_posto(percorso);
+}
+
+void file_di_compilazione::sostituisci_insieme(const std::vector<piattaforma::file_da_scrivere>& file) {
+    for (const piattaforma::file_da_scrivere& f : file)
+        if (!e_uscita(f.percorso)) rifiuta("scrivere", f.percorso);
+    disco_.sostituisci_insieme(file);
+    for (const piattaforma::file_da_scrivere& f : file) scritti_.push_back(f.percorso);
+}
+
+void file_di_compilazione::blocca_cartella(const std::string& cartella) { disco_.blocca_cartella(cartella); }

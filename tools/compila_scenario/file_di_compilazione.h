@@ -15,8 +15,7 @@
 
 class file_di_compilazione : public piattaforma::sistema_file {
 public:
-    /// `disco` receives the writes of the binary files, in the usual
-    /// create, delete, write sequence.
+    /// `disco` receives the writes of the binary files.
     explicit file_di_compilazione(piattaforma::sistema_file& disco);
 
     /// Shows `contenuto` to the compiler as the document named `nome`.
@@ -31,6 +30,9 @@ public:
     void crea_se_manca(const std::string& percorso) override;
     void cancella(const std::string& percorso) override;
     void scrivi_nuovo(const std::string& percorso, std::string_view dati) override;
+    void verifica_posto(const std::string& percorso) override;
+    void sostituisci_insieme(const std::vector<piattaforma::file_da_scrivere>& file) override;
+    void blocca_cartella(const std::string& cartella) override;
 
 private:
     bool e_documento(const std::string& percorso) const { return nomi_documenti_.count(percorso) != 0; }

@@ -5,6 +5,8 @@
 // own run: the same driver, the same platform layer, the same exit status.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "driver/genera_scenario.h"
 #include "platform/piattaforma.h"
@@ -20,22 +22,40 @@ public:
     void cancella(const std::string& percorso) override { vero().cancella(percorso); }
 
     void scrivi_nuovo(const std::string& percorso, std::string_view dati) override {
-        constexpr std::string_view documento_treno = "_670-.txt";
-        constexpr std::string_view stazione = "stazione,    4500,";
-        std::string testo(dati);
-        if (percorso.ends_with(documento_treno)) {
-            size_t dove = testo.find(stazione);
-            // Without the station to move the run would build clean: the
-            // test would then wait for a box that never comes, so say so.
-            if (dove == std::string::npos)
-                throw piattaforma::errore_file("spostare la stazione a 4500 m in", percorso, "riga non trovata");
-            testo.replace(dove, stazione.size(), "stazione,    4520,");
+        vero().scrivi_nuovo(percorso, sposta_stazione(percorso, std::string(dati)));
+    }
+    void verifica_posto(const std::string& percorso) override { vero().verifica_posto(percorso); }
+    void blocca_cartella(const std::string& cartella) override { vero().blocca_cartella(cartella); }
+
+    // The train description's bytes are gathered, changed, and handed on whole.
+    void sostituisci_insieme(const std::vector<piattaforma::file_da_scrivere>& file) override {
+        std::vector<piattaforma::file_da_scrivere> cambiati;
+        for (const piattaforma::file_da_scrivere& f : file) {
+            std::string testo;
+            f.produci([&testo](uint64_t posizione, std::string_view pezzo) {
+                if (testo.size() < posizione + pezzo.size()) testo.resize(posizione + pezzo.size());
+                testo.replace(posizione, pezzo.size(), pezzo);
+            });
+            cambiati.push_back(piattaforma::file_con(f.percorso, sposta_stazione(f.percorso, std::move(testo))));
         }
-        vero().scrivi_nuovo(percorso, testo);
+        vero().sostituisci_insieme(cambiati);
     }
 
 private:
     static piattaforma::sistema_file& vero() { return piattaforma::disco(); }
+
+    static std::string sposta_stazione(const std::string& percorso, std::string testo) {
+        constexpr std::string_view documento_treno = "_670-.txt";
+        constexpr std::string_view stazione = "stazione,    4500,";
+        if (!percorso.ends_with(documento_treno)) return testo;
+        size_t dove = testo.find(stazione);
+        // Without the station to move the run would build clean: the test
+        // would then wait for a box that never comes, so say so.
+        if (dove == std::string::npos)
+            throw piattaforma::errore_file("spostare la stazione a 4500 m in", percorso, "riga non trovata");
+        testo.replace(dove, stazione.size(), "stazione,    4520,");
+        return testo;
+    }
 };
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "records/profilo.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+
+#include "records/records.h"
+
+namespace {
+
+[[noreturn]] void riga_inesistente(int64_t r) {
+    throw guasto_esecuzione("riga " + std::to_string(r) + " del profilo inesistente");
+}
+
+}  // namespace
+
+void piano_profilo::crea(int64_t righe) {
+    righe_ = righe;
+    righe_iniziali_ = 0;
+    tratti_.clear();
+}
+
+void piano_profilo::inizia() {
+    if (righe_ < 1) riga_inesistente(0);
+    righe_iniziali_ = 1;
+    if (righe_ < 2) riga_inesistente(1);
+    righe_iniziali_ = 2;
+}
+
+void piano_profilo::aggiungi_punto(int64_t r, double k) {
+    // The rows read and written, checked in the order they are reached.
+    for (int64_t riga : {r - 2, r - 1, r})
+        if (riga < 0 || riga >= righe_) riga_inesistente(riga);
+    if (r != fine_punti()) throw guasto_esecuzione("riga " + std::to_string(r) + " del profilo fuori ordine");
+    // Bits, not value: a run keeps exactly the k its points were turned by.
+    if (!tratti_.empty() && std::bit_cast<uint64_t>(tratti_.back().k) == std::bit_cast<uint64_t>(k))
+        ++tratti_.back().fine;
+    else
+        tratti_.push_back({r + 1, k});
+}
+
+cammino_profilo::cammino_profilo(const piano_profilo& piano)
+    : piano_(piano), y1_(piano.righe_iniziali() >= 2 ? 1.0 : 0.0) {}
+
+size_t cammino_profilo::prossimi(double* x, double* y, size_t n) {
+    const std::vector<piano_profilo::tratto>& tratti = piano_.tratti();
+    size_t dati = 0;
+    double x0 = x0_, y0 = y0_, x1 = x1_, y1 = y1_;
+    int64_t r = riga_;
+    while (dati < n && tratto_ < tratti.size()) {
+        const piano_profilo::tratto& t = tratti[tratto_];
+        const int64_t fine = std::min<int64_t>(t.fine, r + static_cast<int64_t>(n - dati));
+        const double k = t.k;
+        if (k == 0) {
+            for (; r < fine; ++r, ++dati) {
+                const double dx = x1 - x0, dy = y1 - y0;
+                const double xn = x1 + dx, yn = y1 + dy;
+                x[dati] = xn, y[dati] = yn;
+                x0 = x1, y0 = y1, x1 = xn, y1 = yn;
+            }
+        } else {
+            for (; r < fine; ++r, ++dati) {
+                const double dx = x1 - x0, dy = y1 - y0;
+                const double xn = x1 + (dx + k * dy), yn = y1 + (dy - k * dx);
+                x[dati] = xn, y[dati] = yn;
+                x0 = x1, y0 = y1, x1 = xn, y1 = yn;
+            }
+        }
+        if (r == t.fine) ++tratto_;
+    }
+    x0_ = x0, y0_ = y0, x1_ = x1, y1_ = y1;
+    riga_ = r;
+    return dati;
+}
+
+std::vector<riga_profilo> righe_profilo(const piano_profilo& p, int64_t da, int64_t a) {
+    da = std::clamp<int64_t>(da, 0, p.righe());
+    a = std::clamp<int64_t>(a, da, p.righe());
+    std::vector<riga_profilo> righe(static_cast<size_t>(a - da));
+    auto metti = [&](int64_t r, const riga_profilo& riga) {
+        if (r >= da && r < a) righe[static_cast<size_t>(r - da)] = riga;
+    };
+    if (p.righe_iniziali() >= 1) metti(0, {valore_profilo::da_intero(0), valore_profilo::da_intero(0)});
+    if (p.righe_iniziali() >= 2) metti(1, {valore_profilo::da_intero(0), valore_profilo::da_intero(1)});
+    // Each point needs the ones before it: the walk starts at row 2 and
+    // stops at a.
+    cammino_profilo cammino(p);
+    constexpr size_t lotto = 256;
+    double x[lotto], y[lotto];
+    for (int64_t r = 2; r < a;) {
+        const size_t n = cammino.prossimi(x, y, static_cast<size_t>(std::min<int64_t>(lotto, a - r)));
+        if (n == 0) break;
+        for (size_t i = 0; i < n; ++i, ++r) metti(r, {valore_profilo::da_doppio(x[i]), valore_profilo::da_doppio(y[i])});
+    }
+    return righe;
+}
+
+std::vector<riga_profilo> tutte_le_righe(const piano_profilo& p) { return righe_profilo(p, 0, p.righe()); }
