@@ -1217,3 +1217,49 @@ int32_t codice_numerico(const diagnostica& d) {
     }
     return v;
 }
+
+namespace {
+
+constexpr std::array<nome_diagnostica, 37> nomi_diagnostiche{{
+    {"bom", gravita::avviso},
+    {"campi_in_piu", gravita::avviso},
+    {"campi_mancanti", gravita::avviso},
+    {"cella_identita", gravita::avviso},
+    {"curve_sovrapposte", gravita::avviso},
+    {"fuori_intervallo", gravita::avviso},
+    {"fuori_ordine", gravita::avviso},
+    {"generale_mancante", gravita::avviso},
+    {"lunghezza_non_valida", gravita::avviso},
+    {"nessuna_stazione", gravita::avviso},
+    {"nome_troppo_lungo", gravita::avviso},
+    {"nome_vuoto", gravita::avviso},
+    {"numero_non_intero", gravita::avviso},
+    {"numero_non_valido", gravita::avviso},
+    {"numero_vuoto", gravita::avviso},
+    {"oltre_la_lunghezza", gravita::avviso},
+    {"orario_indietro", gravita::avviso},
+    {"orario_non_valido", gravita::avviso},
+    {"parola_sconosciuta", gravita::avviso},
+    {"posizione_arrotondata", gravita::avviso},
+    {"progressiva_non_multipla", gravita::avviso},
+    {"separatore_migliaia", gravita::avviso},
+    {"sezione_sbagliata", gravita::avviso},
+    {"sezione_sconosciuta", gravita::avviso},
+    {"spazio_nel_numero", gravita::avviso},
+    {"stessa_cella", gravita::avviso},
+    {"tabulazione_nel_numero", gravita::avviso},
+    {"terzo_commento", gravita::avviso},
+    {"testo_come_voce", gravita::avviso},
+    {"testo_ignorato", gravita::avviso},
+    {"testo_multibyte", gravita::avviso},
+    {"ultima_voce_ignorata", gravita::avviso},
+    {"unita_dopo_numero", gravita::avviso},
+    {"velocita_arrotondata", gravita::avviso},
+    {"voce_dell_altro_documento", gravita::avviso},
+    {"documenti_scambiati", gravita::errore},
+    {"stesso_documento", gravita::errore},
+}};
+
+}  // namespace
+
+std::span<const nome_diagnostica> diagnostiche_con_nome() { return nomi_diagnostiche; }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,3 +35,13 @@ std::vector<diagnostica> controlla_documenti(const std::string& linea, const std
 
 /// The build code of a finding, or 0 for a named one.
 int32_t codice_numerico(const diagnostica& d);
+
+/// A finding the check reports by name, and how grave it is.
+struct nome_diagnostica {
+    const char* codice;
+    gravita livello;
+};
+
+/// Every named finding the check can report (the build codes aside), for
+/// the authors' reference and the tools that explain them.
+std::span<const nome_diagnostica> diagnostiche_con_nome();

@@ -197,7 +197,17 @@ TEST_P(controllo_di_un_caso, riga_colonna_gravita_e_codice) {
                d.codice == c.codice;
     });
     EXPECT_TRUE(presente) << elenco(trovate);
-    for (const diagnostica& d : trovate) EXPECT_FALSE(d.messaggio.empty()) << d.codice;
+    for (const diagnostica& d : trovate) {
+        EXPECT_FALSE(d.messaggio.empty()) << d.codice;
+        // A named finding is one the table lists (the reference explains the
+        // table's), with the same severity.
+        if (codice_numerico(d) != 0) continue;
+        const auto nomi = diagnostiche_con_nome();
+        const auto voce = std::find_if(nomi.begin(), nomi.end(),
+                                       [&d](const nome_diagnostica& n) { return d.codice == n.codice; });
+        ASSERT_NE(voce, nomi.end()) << d.codice << " manca dalla tabella dei nomi";
+        EXPECT_EQ(voce->livello, d.livello) << d.codice;
+    }
 }
 
 // The compiled bytes of a build: through the tool's sequence (stamping and

@@ -12,6 +12,8 @@
 //                                last "; " about files written or warnings counted
 //   avviso NAME                  the check warns NAME; every warning the check gives must be
 //                                stated, so that the reference explains each one
+//   controllo_errore NAME        the check reports the named error NAME (an error about the pair
+//                                of documents); every such error must be stated, like a warning
 //   errori TEXT                  standard error holds TEXT (no JSON then)
 //   file_scritti N               binary files in the output folder (every example runs with
 //                                --scrivi-sempre, so that what a failed build compiled can be
@@ -29,6 +31,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "checker/controllo_documenti.h"
+#include "compila_scenario.h"
 #include "esempi.h"
 #include "output/formato.h"
 #include "records/codici_errore.h"
@@ -182,6 +186,12 @@ void verifica(const std::string& affermazione, const esecuzione& x) {
         EXPECT_TRUE(std::any_of(d.begin(), d.end(), [&](const nlohmann::json& v) {
             return v["gravita"] == "avviso" && v["codice"] == atteso;
         })) << x.processo.uscita;
+    } else if (chiave == "controllo_errore") {
+        const std::string atteso = resto(in);
+        const auto& d = json("diagnostica");
+        EXPECT_TRUE(std::any_of(d.begin(), d.end(), [&](const nlohmann::json& v) {
+            return v["gravita"] == "errore" && v["codice"] == atteso;
+        })) << x.processo.uscita;
     } else if (chiave == "errori") {
         const std::string atteso = resto(in);
         EXPECT_NE(x.processo.errori.find(atteso), std::string::npos) << x.processo.errori;
@@ -253,12 +263,20 @@ TEST_P(esempio_del_riferimento, da_l_esito_dichiarato) {
     std::vector<std::string> dichiarati = e.esito;
     for (const esempio& altro : esempi_se_leggibili())
         if (altro.nome == "base") dichiarati.insert(dichiarati.end(), altro.esito.begin(), altro.esito.end());
+    // So is every named error (the build codes have their own section).
     if (!x.json.is_null())
         for (const auto& d : x.json["diagnostica"]) {
-            if (d["gravita"] != "avviso") continue;
-            const std::string dichiarato = "avviso " + d["codice"].get<std::string>();
+            if (!d["codice"].is_string()) continue;
+            const std::string dichiarato =
+                (d["gravita"] == "avviso" ? "avviso " : "controllo_errore ") + d["codice"].get<std::string>();
             EXPECT_NE(std::find(dichiarati.begin(), dichiarati.end(), dichiarato), dichiarati.end())
-                << "avviso non spiegato: " << d.dump();
+                << "non spiegato: " << d.dump();
+            // And it is one of the program's names, which the reference has an entry for.
+            const auto nomi = diagnostiche_con_nome();
+            EXPECT_TRUE(d["codice"] == codice_nessuna_cella ||
+                        std::any_of(nomi.begin(), nomi.end(),
+                                    [&d](const nome_diagnostica& n) { return d["codice"] == n.codice; }))
+                << "nome fuori dalla tabella: " << d.dump();
         }
 }
 
@@ -307,6 +325,54 @@ TEST(riferimento, spiega_esattamente_i_codici_di_errore_del_programma) {
     for (int32_t n = 1; n <= 100000; ++n)
         if (std::string(significato_errore(n)) != significato_errore(-1)) nel_programma[n] = significato_errore(n);
     EXPECT_EQ(nel_riferimento, nel_programma);
+}
+
+// The reference explains each named finding under a heading "### avviso: name"
+// or "### errore: name": exactly the check's names, each with its severity,
+// and the tool's own named error.
+TEST(riferimento, spiega_esattamente_i_nomi_delle_diagnostiche) {
+    std::map<std::string, std::string> nel_riferimento;
+    std::istringstream in(prova::leggi_file(riferimento));
+    for (std::string riga; std::getline(in, riga);)
+        for (const char* livello : {"avviso", "errore"}) {
+            const std::string intestazione = std::string("### ") + livello + ": ";
+            if (riga.rfind(intestazione, 0) != 0) continue;
+            const std::string nome = riga.substr(intestazione.size());
+            EXPECT_TRUE(nel_riferimento.emplace(nome, livello).second) << "nome ripetuto: " << nome;
+        }
+    std::map<std::string, std::string> nel_programma;
+    for (const nome_diagnostica& n : diagnostiche_con_nome())
+        nel_programma.emplace(n.codice, n.livello == gravita::avviso ? "avviso" : "errore");
+    nel_programma.emplace(codice_nessuna_cella, "errore");
+    // Named one by one, so that a failure says which entry to write or drop.
+    std::vector<std::string> senza_voce, in_piu;
+    for (const auto& [nome, livello] : nel_programma) {
+        auto it = nel_riferimento.find(nome);
+        if (it == nel_riferimento.end() || it->second != livello) senza_voce.push_back(livello + ": " + nome);
+    }
+    for (const auto& [nome, livello] : nel_riferimento) {
+        auto it = nel_programma.find(nome);
+        if (it == nel_programma.end() || it->second != livello) in_piu.push_back(livello + ": " + nome);
+    }
+    EXPECT_EQ(senza_voce, std::vector<std::string>{}) << "nomi del programma senza la loro voce nel riferimento";
+    EXPECT_EQ(in_piu, std::vector<std::string>{}) << "voci del riferimento che il programma non ha";
+}
+
+// A finding's entry shows it in an example of the reference, where one is
+// practical: the names no example states are exactly those whose entry says
+// why it has none, or points at the build error that takes its line.
+TEST(riferimento, ogni_nome_ha_un_esempio_tranne_gli_impraticabili) {
+    std::set<std::string> con_esempio;
+    for (const esempio& e : esempi_del_riferimento())
+        for (const std::string& r : e.esito)
+            for (const char* chiave : {"avviso ", "controllo_errore "})
+                if (r.rfind(chiave, 0) == 0) con_esempio.insert(r.substr(std::strlen(chiave)));
+    std::set<std::string> senza_esempio;
+    for (const nome_diagnostica& n : diagnostiche_con_nome())
+        if (!con_esempio.count(n.codice)) senza_esempio.insert(n.codice);
+    if (!con_esempio.count(codice_nessuna_cella)) senza_esempio.insert(codice_nessuna_cella);
+    EXPECT_EQ(senza_esempio, (std::set<std::string>{"bom", "nome_troppo_lungo", "progressiva_non_multipla",
+                                                    "nessuna_cella"}));
 }
 
 }  // namespace

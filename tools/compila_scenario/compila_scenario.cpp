@@ -203,7 +203,7 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
     } else if (!e.celle) {
         voce_rapporto v;
         v.livello = gravita::errore;
-        v.codice = "nessuna_cella";
+        v.codice = codice_nessuna_cella;
         v.messaggio = nessuna_cella;
         build = std::move(v);
     }

@@ -31,6 +31,10 @@ inline constexpr int uscita_compilato = 0;
 inline constexpr int uscita_errore_build = 1;  // also 1250/1251, errors of the check, warnings with --rigoroso
 inline constexpr int uscita_uso = 2;           // usage, unusable input, files that cannot be written
 
+/// The tool's own named error, beside the check's: the build ended without
+/// an error code but created no cells, so there is nothing to write.
+inline constexpr const char* codice_nessuna_cella = "nessuna_cella";
+
 /// Documents larger than this are refused: a real one is a few kilobytes.
 inline constexpr uintmax_t byte_massimi_documento = 64u * 1024u * 1024u;
 
