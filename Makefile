@@ -38,14 +38,20 @@ clean:
 # The Windows program, cross-compiled with mingw-w64:
 #   make windows       $(WIN64_BUILD)/bin/genera_scenario.exe (64-bit) and
 #                      $(WIN32_BUILD)/bin/genera_scenario.exe (32-bit)
-#   make test-windows  runs both under wine and compares their files
+#                      and the authors' tools compila_scenario.exe and
+#                      mostra_scenario.exe beside each
+#   make dist          $(DIST_ZIP): the zip for Windows users
+#   make test-windows  runs the builder under wine and compares its files
 #                      with the Linux program's (tests/windows/prova_wine.sh);
-#                      make test runs it too
+#                      then the tools against their Linux twins and the zip
+#                      (tests/windows/prova_strumenti_wine.sh); make test
+#                      runs it too
 WIN64_BUILD ?= build-win64
 WIN32_BUILD ?= build-win32
+DIST_ZIP ?= build-dist/scenario_builder-windows.zip
 WINDOWS_CMAKE = -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCENARIO_TESTS=OFF -DSCENARIO_WERROR=ON
 
-.PHONY: windows test-windows clean-windows
+.PHONY: windows dist test-windows clean-windows
 
 windows: deps
 	./tools/installa_dipendenze.sh g++-mingw-w64-x86-64 g++-mingw-w64-i686
@@ -54,9 +60,15 @@ windows: deps
 	cmake -S . -B $(WIN32_BUILD) $(WINDOWS_CMAKE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 	cmake --build $(WIN32_BUILD)
 
-test-windows: build windows
+dist: windows
+	./tools/installa_dipendenze.sh zip
+	mkdir -p $(dir $(DIST_ZIP))
+	./tools/distribuzione/crea_zip.sh $(WIN64_BUILD) $(WIN32_BUILD) $(DIST_ZIP)
+
+test-windows: build windows dist
 	./tests/windows/prova_wine.sh $(BUILD) $(WIN64_BUILD) $(WIN32_BUILD)
+	./tests/windows/prova_strumenti_wine.sh $(BUILD) $(WIN64_BUILD) $(WIN32_BUILD) $(DIST_ZIP)
 
 clean: clean-windows
 clean-windows:
-	rm -rf $(WIN64_BUILD) $(WIN32_BUILD)
+	rm -rf $(WIN64_BUILD) $(WIN32_BUILD) $(dir $(DIST_ZIP))

@@ -149,13 +149,28 @@ size_t sequenza_utf8(std::string_view t, size_t i) {
 }
 
 std::string n(int64_t v) { return std::to_string(v); }
+// Document text quoted in a finding. The findings are UTF-8 text on every
+// system, like the tools' other output: a document is single-byte (Latin-1)
+// text, so a byte above 127 is shown as its Latin-1 letter ("\xE8" as "è",
+// the degree sign "\xB0" as "°"); a valid UTF-8 sequence (a document saved
+// as UTF-8) is kept as it stands, so that it reads as the author wrote it.
 std::string apici(std::string_view t) {
     std::string r;
     r.reserve(t.size() + 2);
     r.push_back('\'');
-    for (char c : t) {
-        if (c == '\t') r.append("\\t");
-        else r.push_back(c);
+    for (size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c == '\t') {
+            r.append("\\t");
+        } else if (c < 0x80) {
+            r.push_back(static_cast<char>(c));
+        } else if (const size_t lunga = sequenza_utf8(t, i); lunga != 0) {
+            r.append(t.substr(i, lunga));
+            i += lunga - 1;
+        } else {
+            r.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
     }
     r.push_back('\'');
     return r;

@@ -12,12 +12,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cwchar>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console.h"
 #include "piattaforma.h"
 #include "sistema_file.h"
 
@@ -466,7 +468,14 @@ private:
 // The box's modality: modal to Form1 when it is shown, to the task otherwise.
 UINT modalita_box() { return form1 != nullptr ? MB_APPLMODAL : MB_TASKMODAL; }
 
+// A console tool writes the text as a line on standard error instead, as on
+// Linux, and the answer is that of the box's OK button.
 int mostra_box(const std::string& testo, UINT stile) {
+    if (messaggi_sulla_console()) {
+        std::fprintf(stderr, "%s\n", testo.c_str());
+        std::fflush(stderr);
+        return IDOK;
+    }
     std::wstring titolo = titolo_programma();
     return MessageBoxW(form1, da_mostrare(testo).c_str(), titolo.empty() ? nullptr : titolo.c_str(),
                        stile | modalita_box() | MB_SETFOREGROUND);
@@ -517,6 +526,11 @@ void segnala_guasto(const std::string& testo) { mostra_box(testo, MB_OK | MB_ICO
 // The C runtime's quick exit: ExitProcess once the runtime has been told to
 // skip the exit handlers. A bare ExitProcess would leave that to the
 // runtime's own DLL, which may still run the handlers registered through it.
-void termina(int stato) { std::_Exit(stato); }
+// What a console tool has printed is flushed first.
+void termina(int stato) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(stato);
+}
 
 }  // namespace piattaforma

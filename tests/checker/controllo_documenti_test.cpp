@@ -290,4 +290,32 @@ TEST(controllo_documenti, ogni_voce_in_ordine_di_documento) {
         << elenco(trovate);
 }
 
+// Document text quoted in a finding is UTF-8, so that a console or a JSON
+// reader shows it: single bytes above 127 as their Latin-1 letters, UTF-8
+// sequences as written. The unknown keyword "pend\xE8nza" (0xE8, "è") and a
+// keyword written in UTF-8 ("pend\xC3\xA8nza", the same letter).
+struct caso_citazione {
+    const char* nome;
+    std::string riga;
+    std::string citata;
+};
+
+class citazione_in_utf8 : public ::testing::TestWithParam<caso_citazione> {};
+
+TEST_P(citazione_in_utf8, nel_messaggio) {
+    const auto trovate = controlla_documenti(righe(linea_con({GetParam().riga})), righe(treno_base), true);
+    const auto voce = std::find_if(trovate.begin(), trovate.end(),
+                                   [](const diagnostica& d) { return d.codice == "parola_sconosciuta"; });
+    ASSERT_NE(voce, trovate.end()) << elenco(trovate);
+    EXPECT_NE(voce->messaggio.find(GetParam().citata), std::string::npos) << voce->messaggio;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    casi, citazione_in_utf8,
+    ::testing::Values(caso_citazione{"latin1", "pend\xE8nza, 500, 2", "'pend\xC3\xA8nza'"},
+                      caso_citazione{"utf8", "pend\xC3\xA8nza, 500, 2", "'pend\xC3\xA8nza'"},
+                      caso_citazione{"grado_latin1", "pendenz\xB0, 500, 2", "'pendenz\xC2\xB0'"},
+                      caso_citazione{"utf8_troncato_alla_fine", "pendenz\xC3, 500, 2", "'pendenz\xC3\x83'"}),
+    [](const ::testing::TestParamInfo<caso_citazione>& i) { return std::string(i.param.nome); });
+
 }  // namespace

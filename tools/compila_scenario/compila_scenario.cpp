@@ -18,6 +18,7 @@
 #include "driver/memorizza_percorso.h"
 #include "platform/piattaforma.h"
 #include "platform/sistema_file.h"
+#include "platform/percorso.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +50,7 @@ void controlla_opzioni(const opzioni_compilazione& o) {
     controlla_identita(o.numero, "--treno");
     if (o.cartella.empty()) throw errore_di_uso("la cartella di uscita non puo' essere vuota");
     std::error_code ec;
-    auto stato = fs::status(o.cartella, ec);
+    auto stato = fs::status(piattaforma::percorso_utf8(o.cartella), ec);
     if (!fs::exists(stato)) throw errore_di_uso("la cartella di uscita " + tra_apici(o.cartella) + " non esiste");
     if (!fs::is_directory(stato))
         throw errore_di_uso(tra_apici(o.cartella) + " non e' una cartella: -o vuole la cartella dei file binari");
@@ -57,7 +58,7 @@ void controlla_opzioni(const opzioni_compilazione& o) {
 
 bool stesso_file(const std::string& a, const std::string& b) {
     std::error_code ec;
-    bool uguali = fs::equivalent(a, b, ec);
+    bool uguali = fs::equivalent(piattaforma::percorso_utf8(a), piattaforma::percorso_utf8(b), ec);
     return !ec && uguali;
 }
 
@@ -71,7 +72,7 @@ void controlla_uscite(const std::vector<std::string>& uscite, const opzioni_comp
             throw errore_di_uso("con --nome " + tra_apici(o.nome) + " e --treno " + tra_apici(o.numero) +
                                 " due file binari avrebbero lo stesso nome " + tra_apici(uscita));
         std::error_code ec;
-        if (fs::is_symlink(fs::symlink_status(uscita, ec)))
+        if (fs::is_symlink(fs::symlink_status(piattaforma::percorso_utf8(uscita), ec)))
             throw errore_di_uso("il file di uscita " + tra_apici(uscita) +
                                 " e' un collegamento simbolico: toglilo o scegli un'altra cartella");
         for (const auto& [documento, quale] : {std::pair{o.linea, "della linea"}, std::pair{o.treno, "del treno"}})
@@ -123,13 +124,13 @@ conteggi_scenario conta(const stato_compilazione& s) {
 std::string leggi_documento_autore(const std::string& percorso, const std::string& quale) {
     const std::string documento = "il documento " + quale + " " + tra_apici(percorso);
     std::error_code ec;
-    auto stato = fs::status(percorso, ec);
+    auto stato = fs::status(piattaforma::percorso_utf8(percorso), ec);
     // A folder on the way that may not be searched is not a missing document.
     if (ec && ec != std::errc::no_such_file_or_directory) throw errore_di_uso(documento + ": " + ec.message());
     if (!fs::exists(stato)) throw errore_di_uso(documento + " non esiste");
     if (fs::is_directory(stato)) throw errore_di_uso(documento + " e' una cartella, non un file di testo");
     if (!fs::is_regular_file(stato)) throw errore_di_uso(documento + " non e' un file normale");
-    uintmax_t dimensione = fs::file_size(percorso, ec);
+    uintmax_t dimensione = fs::file_size(piattaforma::percorso_utf8(percorso), ec);
     if (!ec && dimensione > byte_massimi_documento)
         throw errore_di_uso(documento + " e' troppo grande (" + std::to_string(dimensione) + " byte, al massimo " +
                             std::to_string(byte_massimi_documento) + ")");

@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "compila_scenario.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ std::string messaggio_di_uso(const CLI::App* app, const CLI::Error& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    piattaforma::prepara_console();
     static stato_compilazione stato;  // lives until the process ends, as in the builder
     opzioni_compilazione o;
     bool senza_profilo = false;

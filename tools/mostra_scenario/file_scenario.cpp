@@ -10,6 +10,7 @@
 #include "platform/piattaforma.h"
 #include "records/nomi_file.h"
 #include "records/posizioni.h"
+#include "platform/percorso.h"
 
 namespace fs = std::filesystem;
 
@@ -117,17 +118,17 @@ scenario decodifica_scenario(const nomi_scenario& nomi, const contenuti_scenario
 
 std::string leggi_file_scenario(const std::string& percorso, uint64_t massimo) {
     std::error_code ec;
-    const auto stato = fs::status(percorso, ec);
+    const auto stato = fs::status(piattaforma::percorso_utf8(percorso), ec);
     if (!fs::exists(stato)) rifiuta(percorso, "file mancante");
     if (fs::is_directory(stato)) rifiuta(percorso, "e' una cartella, non un file");
     if (!fs::is_regular_file(stato)) rifiuta(percorso, "non e' un file regolare");
-    const uintmax_t dimensione = fs::file_size(percorso, ec);
+    const uintmax_t dimensione = fs::file_size(piattaforma::percorso_utf8(percorso), ec);
     if (ec) rifiuta(percorso, "dimensione illeggibile: " + ec.message());
     if (dimensione > massimo)
         rifiuta(percorso, "file troppo grande: " + std::to_string(dimensione) +
                               " byte, piu' di quanti ne scriva il generatore (" + std::to_string(massimo) + ")" +
                               al_byte(massimo));
-    std::ifstream in(percorso, std::ios::binary);
+    std::ifstream in(piattaforma::percorso_utf8(percorso), std::ios::binary);
     if (!in) rifiuta(percorso, "impossibile aprirlo in lettura");
     std::string dati(static_cast<size_t>(dimensione), '\0');
     in.read(dati.data(), static_cast<std::streamsize>(dati.size()));

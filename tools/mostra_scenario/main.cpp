@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "mostra_scenario.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ std::string messaggio_di_uso(const CLI::App* app, const CLI::Error& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    piattaforma::prepara_console();
     opzioni_mostra o;
     bool senza_profilo = false;
     std::string html, svg, confronta;

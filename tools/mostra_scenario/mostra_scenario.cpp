@@ -1,11 +1,5 @@
 #include "mostra_scenario.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -16,6 +10,7 @@
 #include "disegno.h"
 #include "elenco.h"
 #include "file_scenario.h"
+#include "platform/percorso.h"
 
 namespace fs = std::filesystem;
 
@@ -31,14 +26,14 @@ void controlla_identita(const std::string& valore, const char* opzione) {
 
 void controlla_cartella(const std::string& cartella) {
     std::error_code ec;
-    const auto stato = fs::status(cartella, ec);
+    const auto stato = fs::status(piattaforma::percorso_utf8(cartella), ec);
     if (!fs::exists(stato)) throw errore_mostra("la cartella " + tra_apici(cartella) + " non esiste");
     if (!fs::is_directory(stato)) throw errore_mostra(tra_apici(cartella) + " non e' una cartella");
 }
 
 bool stesso_file(const std::string& a, const std::string& b) {
     std::error_code ec;
-    const bool uguali = fs::equivalent(a, b, ec);
+    const bool uguali = fs::equivalent(piattaforma::percorso_utf8(a), piattaforma::percorso_utf8(b), ec);
     return !ec && uguali;
 }
 
@@ -49,7 +44,7 @@ void controlla_uscita(const std::string& uscita, const std::vector<std::string>&
         if (stesso_file(uscita, f) || uscita == f)
             throw errore_mostra(tra_apici(uscita) + " e' un file dello scenario: scegli un altro nome");
     std::error_code ec;
-    if (fs::is_directory(fs::status(uscita, ec))) throw errore_mostra(tra_apici(uscita) + " e' una cartella");
+    if (fs::is_directory(fs::status(piattaforma::percorso_utf8(uscita), ec))) throw errore_mostra(tra_apici(uscita) + " e' una cartella");
 }
 
 std::vector<std::string> file_di(const nomi_scenario& n, bool profilo) {
@@ -59,43 +54,6 @@ std::vector<std::string> file_di(const nomi_scenario& n, bool profilo) {
 }
 
 }  // namespace
-
-void scrivi_intero(const std::string& percorso, const std::string& dati) {
-    fs::path p(percorso);
-    fs::path cartella = p.parent_path().empty() ? fs::path(".") : p.parent_path();
-    std::string nascosto = p.filename().string();
-    nascosto.insert(0, 1, '.');
-    nascosto += ".XXXXXX";
-    std::string modello = (cartella / nascosto).string();
-    const int fd = ::mkstemp(modello.data());
-    if (fd < 0) throw errore_mostra(percorso + ": impossibile scrivere: " + std::strerror(errno));
-    size_t scritti = 0;
-    while (scritti < dati.size()) {
-        const ssize_t n = ::write(fd, dati.data() + scritti, dati.size() - scritti);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const std::string motivo = std::strerror(errno);
-            ::close(fd);
-            ::unlink(modello.c_str());
-            throw errore_mostra(percorso + ": impossibile scrivere: " + motivo);
-        }
-        scritti += static_cast<size_t>(n);
-    }
-    // A page is an ordinary file: the permissions a newly created file would have.
-    const mode_t maschera = ::umask(0);
-    ::umask(maschera);
-    if (::fchmod(fd, 0666 & ~maschera) != 0) {
-        const std::string motivo = std::strerror(errno);
-        ::close(fd);
-        ::unlink(modello.c_str());
-        throw errore_mostra(percorso + ": impossibile scrivere: " + motivo);
-    }
-    if (::close(fd) != 0 || std::rename(modello.c_str(), percorso.c_str()) != 0) {
-        const std::string motivo = std::strerror(errno);
-        ::unlink(modello.c_str());
-        throw errore_mostra(percorso + ": impossibile scrivere: " + motivo);
-    }
-}
 
 int mostra_scenario(const opzioni_mostra& o, std::ostream& out, std::ostream& err) {
     try {

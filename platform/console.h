@@ -1,0 +1,19 @@
+// Standard output and error of the console tools.
+#pragma once
+
+namespace piattaforma {
+
+/// Makes standard output and error carry the program's bytes as they stand:
+/// the tools print UTF-8 and end lines with LF on every system. On Windows
+/// the console is told to show UTF-8 (its code page is given back at exit)
+/// and the C runtime's LF to CR LF translation is turned off, so that a
+/// redirected output has the same bytes as on Linux. Elsewhere nothing to do.
+/// It also sends the program's message and failure reports (see
+/// piattaforma.h) to standard error, as lines, rather than to a box: a
+/// console tool reports where its user reads.
+void prepara_console();
+
+/// Whether prepara_console has run in this process.
+bool messaggi_sulla_console();
+
+}  // namespace piattaforma
