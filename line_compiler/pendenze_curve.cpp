@@ -1,4 +1,6 @@
 // Gradients into the cells and curves into the per-metre track plan.
+#include <algorithm>
+
 #include "records/codici_errore.h"
 #include "linea_interna.h"
 
@@ -15,9 +17,13 @@ void scrivi_pendenza(contesto_linea& c) {
     cella_di(c.s, n).codice_pendenza = static_cast<uint8_t>(int64_t{c.pendenza_precedente} + 100);
 }
 
-// Appends the point at the plan cursor: the last one-metre step, turned by
-// k per metre (k = 0: a straight point).
-void aggiungi_punto(contesto_linea& c, double k) { c.s.profilo_linea.aggiungi_punto(c.cursore_profilo, k); }
+// Appends the points from the plan cursor up to row `fine` (excluded), each
+// the last one-metre step turned by k per metre (k = 0: a straight), and
+// moves the cursor there.
+void aggiungi_punti(contesto_linea& c, int64_t fine, double k) {
+    c.s.profilo_linea.aggiungi_punti(c.cursore_profilo, fine, k);
+    c.cursore_profilo = fine;
+}
 
 // Curvature per metre of the class digit in the key field; the lowest digit
 // wins. 0 when the key holds none.
@@ -34,12 +40,14 @@ double curvatura_di(const std::string& chiave) {
 // Appends points with curvature k up to row `fino_a`, never past the plan's
 // last row. False: the cursor passed 1000000 (code 103 recorded).
 bool traccia_fino_a(contesto_linea& c, int64_t fino_a, double k) {
-    while (c.cursore_profilo <= fino_a && c.cursore_profilo <= c.s.lunghezza_estesa) {
-        aggiungi_punto(c, k);
-        if (++c.cursore_profilo > cursore_profilo_massimo) {
-            termina_con_codice(c, codice::curva_senza_classe);
-            return false;
-        }
+    const int64_t ultima = std::min<int64_t>(fino_a, c.s.lunghezza_estesa);
+    if (c.cursore_profilo > ultima) return true;
+    // The point that takes the cursor past 1000000 is the last one traced.
+    const int64_t fine = std::max(std::min(ultima, cursore_profilo_massimo), c.cursore_profilo) + 1;
+    aggiungi_punti(c, fine, k);
+    if (c.cursore_profilo > cursore_profilo_massimo) {
+        termina_con_codice(c, codice::curva_senza_classe);
+        return false;
     }
     return true;
 }
@@ -84,8 +92,6 @@ void inizia_profilo(contesto_linea& c) {
 
 void completa_profilo(contesto_linea& c) {
     // The last two rows stay empty.
-    while (c.cursore_profilo <= int64_t{c.s.lunghezza_estesa} - 2) {
-        aggiungi_punto(c, 0);
-        ++c.cursore_profilo;
-    }
+    const int64_t fine = int64_t{c.s.lunghezza_estesa} - 1;
+    if (c.cursore_profilo < fine) aggiungi_punti(c, fine, 0);
 }

@@ -27,16 +27,20 @@ void piano_profilo::inizia() {
     righe_iniziali_ = 2;
 }
 
-void piano_profilo::aggiungi_punto(int64_t r, double k) {
-    // The rows read and written, checked in the order they are reached.
-    for (int64_t riga : {r - 2, r - 1, r})
+void piano_profilo::aggiungi_punti(int64_t da, int64_t a, double k) {
+    if (da >= a) return;
+    // The first point reads rows da-2 and da-1 and writes row da; each later
+    // one reads rows already checked and writes the next.
+    for (int64_t riga : {da - 2, da - 1, da})
         if (riga < 0 || riga >= righe_) riga_inesistente(riga);
-    if (r != fine_punti()) throw guasto_esecuzione("riga " + std::to_string(r) + " del profilo fuori ordine");
+    if (da != fine_punti()) throw guasto_esecuzione("riga " + std::to_string(da) + " del profilo fuori ordine");
+    const int64_t fine = std::min(a, righe_);
     // Bits, not value: a run keeps exactly the k its points were turned by.
     if (!tratti_.empty() && std::bit_cast<uint64_t>(tratti_.back().k) == std::bit_cast<uint64_t>(k))
-        ++tratti_.back().fine;
+        tratti_.back().fine = fine;
     else
-        tratti_.push_back({r + 1, k});
+        tratti_.push_back({fine, k});
+    if (fine < a) riga_inesistente(fine);
 }
 
 cammino_profilo::cammino_profilo(const piano_profilo& piano)

@@ -44,10 +44,13 @@ public:
     /// Rows 0 and 1: the origin, then one metre along +y. A plan without
     /// those rows is a guasto_esecuzione (row 0 is still set when it exists).
     void inizia();
-    /// Appends the point at row r, the next one after those already traced
-    /// (row 2 first): the last one-metre step, turned by k. A row outside the
-    /// plan is a guasto_esecuzione.
-    void aggiungi_punto(int64_t r, double k);
+    /// Appends the points at rows da..a-1, the next ones after those already
+    /// traced (row 2 first): each the last one-metre step, turned by k. The
+    /// same as appending them one by one: a row outside the plan is a
+    /// guasto_esecuzione naming the first row a point would read or write out
+    /// of it, once the points before that one are in.
+    void aggiungi_punti(int64_t da, int64_t a, double k);
+    void aggiungi_punto(int64_t r, double k) { aggiungi_punti(r, r + 1, k); }
 
     int64_t righe_iniziali() const { return righe_iniziali_; }
     /// Rows 2..fine_punti()-1 hold points; the rows after them are empty.

@@ -251,6 +251,57 @@ TEST(piano_a_tratti_a_mano, prima_riga_girata_dopo_un_rettilineo) {
     EXPECT_EQ(righe[1], (riga_profilo{valore_profilo::da_doppio(0.001), valore_profilo::da_doppio(101)}));
 }
 
+// Points appended a range at a time fail as they would one by one: at the
+// first row a point reads or writes outside the plan, or at a point out of
+// order, with the points before it already in.
+struct caso_punti {
+    const char* nome;
+    int64_t righe;       // 0: no plan
+    int64_t gia_fino_a;  // points already traced up to this row (1: none)
+    int64_t da, a;
+    const char* errore;  // nullptr: no failure
+    int64_t fine_punti;  // afterwards
+};
+
+void PrintTo(const caso_punti& c, std::ostream* os) { *os << c.nome; }
+
+class punti_a_intervalli : public ::testing::TestWithParam<caso_punti> {};
+
+TEST_P(punti_a_intervalli, come_uno_alla_volta) {
+    const caso_punti& c = GetParam();
+    piano_profilo piano;
+    if (c.righe > 0) {
+        piano.crea(c.righe);
+        piano.inizia();
+        piano.aggiungi_punti(2, c.gia_fino_a + 1, 0.001);
+    }
+    try {
+        piano.aggiungi_punti(c.da, c.a, 0.001);
+        EXPECT_EQ(c.errore, nullptr);
+    } catch (const guasto_esecuzione& e) {
+        ASSERT_NE(c.errore, nullptr) << e.what();
+        EXPECT_STREQ(e.what(), c.errore);
+    }
+    EXPECT_EQ(piano.fine_punti(), c.fine_punti);
+    // One k: one run, however the points came.
+    EXPECT_LE(piano.tratti().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    casi, punti_a_intervalli,
+    ::testing::Values(
+        caso_punti{"fino_all_ultima_riga", 10, 1, 2, 10, nullptr, 10},
+        caso_punti{"vuoto", 10, 5, 6, 6, nullptr, 6},
+        caso_punti{"di_seguito", 10, 5, 6, 9, nullptr, 9},
+        caso_punti{"oltre_l_ultima_riga", 10, 1, 2, 12, "riga 10 del profilo inesistente", 10},
+        caso_punti{"tutto_oltre", 10, 9, 10, 12, "riga 10 del profilo inesistente", 10},
+        caso_punti{"senza_piano", 0, 1, 2, 5, "riga 0 del profilo inesistente", 2},
+        caso_punti{"piano_di_due_righe", 2, 1, 2, 3, "riga 2 del profilo inesistente", 2},
+        caso_punti{"prima_della_riga_2", 10, 1, 1, 3, "riga -1 del profilo inesistente", 2},
+        caso_punti{"indietro", 10, 5, 4, 8, "riga 4 del profilo fuori ordine", 6},
+        caso_punti{"con_un_salto", 10, 5, 7, 8, "riga 7 del profilo fuori ordine", 6}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 TEST(piano_a_tratti_a_mano, senza_righe_o_con_la_sola_prima) {
     piano_profilo piano;
     EXPECT_EQ(codifica_profilo(piano), "");
