@@ -131,21 +131,40 @@ void metti_little_endian(char* p, T v) {
 }
 
 // One column of the line profile on its way to the file: a buffer, not
-// zero-filled (only the bytes written are touched), handed on at the
-// column's running position whenever the next store might not fit.
+// zero-filled (only the bytes written are touched), handed on in pieces that
+// end where the file offset is a multiple of byte_blocco_profilo (the
+// column's last piece excepted). Writes that start and end on such a
+// boundary let the page cache hold the file in large pages, which costs far
+// less to fill and, later, to free than page after page.
 class colonna_profilo {
 public:
-    colonna_profilo(const std::function<void(uint64_t, std::string_view)>& emetti, uint64_t inizio)
-        : emetti_(emetti), dati_(new char[capienza]), posizione_(inizio) {}
+    /// The most one store may ask for.
+    static constexpr size_t riserva = 16 * 1024;
 
-    // Room for n more bytes; the cursor for them.
+    colonna_profilo(const std::function<void(uint64_t, std::string_view)>& emetti, uint64_t inizio)
+        : emetti_(emetti),
+          dati_(new char[byte_blocco_profilo + riserva]),
+          posizione_(inizio),
+          confine_(byte_blocco_profilo - inizio % byte_blocco_profilo) {}
+
+    // Room for n <= riserva more bytes: the cursor for them.
     char* spazio(size_t n) {
-        if (capienza - usati_ < n) svuota();
+        if (n > riserva) throw std::logic_error("scrittura del profilo troppo grande");
         return dati_.get() + usati_;
     }
-    void avanza(size_t n) { usati_ += n; }
-    size_t libero() const { return capienza - usati_; }
+    // The n bytes at the cursor are written; a piece that reaches the
+    // boundary goes to the file, and what lies past it starts the next one.
+    void avanza(size_t n) {
+        usati_ += n;
+        if (usati_ < confine_) return;
+        emetti_(posizione_, std::string_view(dati_.get(), confine_));
+        std::memmove(dati_.get(), dati_.get() + confine_, usati_ - confine_);
+        posizione_ += confine_;
+        usati_ -= confine_;
+        confine_ = byte_blocco_profilo;
+    }
     uint64_t posizione() const { return posizione_ + usati_; }
+    // The column's last piece.
     void svuota() {
         if (usati_ == 0) return;
         emetti_(posizione_, std::string_view(dati_.get(), usati_));
@@ -153,13 +172,12 @@ public:
         usati_ = 0;
     }
 
-    static constexpr size_t capienza = byte_blocco_profilo / 2;
-
 private:
     const std::function<void(uint64_t, std::string_view)>& emetti_;
     std::unique_ptr<char[]> dati_;
-    uint64_t posizione_;
+    uint64_t posizione_;  // of the first byte in the buffer
     size_t usati_ = 0;
+    size_t confine_;  // bytes from posizione_ to the next boundary
 };
 
 }  // namespace
@@ -195,7 +213,7 @@ void scrivi_profilo(const piano_profilo& piano, const std::function<void(uint64_
     // The points in batches, both columns at once: each is computed once,
     // and the rows are never held whole.
     constexpr size_t punti_per_lotto = 1024;
-    static_assert(punti_per_lotto * byte_doppio <= colonna_profilo::capienza);
+    static_assert(punti_per_lotto * byte_doppio <= colonna_profilo::riserva);
     const std::unique_ptr<double[]> coordinate(new double[2 * punti_per_lotto]);
     double* const valori[2] = {coordinate.get(), coordinate.get() + punti_per_lotto};
     cammino_profilo cammino(piano);
@@ -212,9 +230,8 @@ void scrivi_profilo(const piano_profilo& piano, const std::function<void(uint64_
 
     for (colonna_profilo& colonna : colonne) {
         for (int64_t n = vuote; n > 0;) {  // tag 0, no payload
-            char* p = colonna.spazio(byte_vuoto);
-            const size_t qui = static_cast<size_t>(std::min<int64_t>(n, static_cast<int64_t>(colonna.libero() / byte_vuoto)));
-            std::memset(p, 0, qui * byte_vuoto);
+            const size_t qui = static_cast<size_t>(std::min<int64_t>(n, colonna_profilo::riserva / byte_vuoto));
+            std::memset(colonna.spazio(qui * byte_vuoto), 0, qui * byte_vuoto);
             colonna.avanza(qui * byte_vuoto);
             n -= static_cast<int64_t>(qui);
         }

@@ -31,8 +31,9 @@ std::string codifica_profilo(const std::vector<riga_profilo>& profilo);
 
 /// The line profile of a plan, its rows computed as they are written, handed
 /// to `emetti` in pieces, each with its position in the file: both columns
-/// are written at once, from buffers of byte_blocco_profilo bytes in all.
-/// The pieces cover the file exactly once.
+/// are written at once, each from a buffer of about byte_blocco_profilo
+/// bytes. A piece is at most byte_blocco_profilo bytes and ends on a multiple
+/// of it, unless it ends a column. The pieces cover the file exactly once.
 void scrivi_profilo(const piano_profilo& piano, const std::function<void(uint64_t, std::string_view)>& emetti);
 inline constexpr size_t byte_blocco_profilo = 64 * 1024;
 /// The same bytes, whole.

@@ -211,8 +211,18 @@ TEST_P(piano_a_tratti, profilo_scritto_a_pezzi_e_righe_su_richiesta) {
         ASSERT_EQ(posizione, scritto.size()) << "buco o sovrapposizione";
         scritto += pezzo;
     }
-    EXPECT_EQ(pezzi.size() > 2, scritto.size() > byte_blocco_profilo);
     EXPECT_TRUE(scritto == codifica_profilo(tutte_le_righe(piano)));
+    // Pieces end at each block boundary of the file and at the end of each
+    // column, nowhere else.
+    const uint64_t colonna = scritto.size() / 2;
+    std::vector<uint64_t> fini, attese;
+    for (const auto& [posizione, pezzo] : pezzi) fini.push_back(posizione + pezzo.size());
+    for (uint64_t confine = byte_blocco_profilo; confine < 2 * colonna; confine += byte_blocco_profilo)
+        if (confine != colonna) attese.push_back(confine);
+    attese.push_back(colonna);
+    attese.push_back(2 * colonna);
+    std::sort(attese.begin(), attese.end());
+    EXPECT_EQ(fini, attese);
 
     const std::vector<riga_profilo> file = decodifica_profilo(scritto);
     ASSERT_EQ(static_cast<int64_t>(file.size()), c.righe);
