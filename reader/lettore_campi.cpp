@@ -1,7 +1,6 @@
 #include "reader/lettore_campi.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 
 #include "records/records.h"
@@ -128,8 +127,9 @@ bool contiene(std::string_view campo, std::string_view chiave) {
 }
 
 bool contiene_senza_maiuscole(std::string_view campo, std::string_view chiave) {
-    auto uguali = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    };
+    // Only A-Z have a lower case here, whatever the locale: a byte of an
+    // accented letter matches itself alone.
+    auto minuscola = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto uguali = [&](char a, char b) { return minuscola(a) == minuscola(b); };
     return std::search(campo.begin(), campo.end(), chiave.begin(), chiave.end(), uguali) != campo.end();
 }

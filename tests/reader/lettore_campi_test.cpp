@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/records.h"
@@ -105,6 +106,22 @@ TEST(lettore_campi, lettura_alla_fine_di_un_numero_e_un_guasto) {
     EXPECT_EQ(l.leggi_numero(), 500);
     EXPECT_TRUE(l.alla_fine());
     EXPECT_THROW(l.leggi_numero(), guasto_esecuzione);
+}
+
+// Key fields are matched with A-Z folded to a-z and nothing else: not the
+// bytes of accented letters, not the signs 0x20 apart from each other.
+TEST(lettore_campi, chiave_senza_maiuscole) {
+    const struct {
+        std::string_view campo, chiave;
+        bool trovata;
+    } casi[] = {
+        {"CurvaS4", "curva", true},    {"curva", "CURVA", true},     {"curvas4", "S", true},
+        {"curva4", "s", false},        {"Indicat", "indicat", true}, {"\xC0", "\xE0", false},
+        {"[@]", "`", false},           {"{", "[", false},            {"", "a", false},
+        {"pendenza", "", true},        {"zZ", "ZZ", true},           {"AZ", "az", true},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(contiene_senza_maiuscole(c.campo, c.chiave), c.trovata) << c.campo << " / " << c.chiave;
 }
 
 }  // namespace
