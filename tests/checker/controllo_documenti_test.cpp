@@ -50,6 +50,13 @@ linee treno_con(const linee& voci) {
     return t;
 }
 
+// The base train with its line i (from 0) replaced.
+linee treno_con_riga(size_t i, const std::string& testo) {
+    linee t = treno_base;
+    t.at(i) = testo;
+    return t;
+}
+
 const std::string segnale_5000 = "segnale, 5000, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0";
 
 struct caso {
@@ -104,24 +111,16 @@ const caso casi[] = {
      "unita_dopo_numero"},
     {"numero_vuoto", linea_con({"pendenza, , 2"}), treno_base, doc::linea, 5, 11, A, "numero_vuoto"},
     {"spazio_nel_numero", linea_con({"pendenza, 1 000, 2"}), treno_base, doc::linea, 5, 13, A, "spazio_nel_numero"},
-    {"tabulazioni_nell_orologio", linea_base, [] {
-         linee t = treno_base;
-         t[1] = "orologio, 8\t15\t0";
-         return t;
-     }(),
-     doc::treno, 2, 11, A, "tabulazione_nel_numero"},
+    {"tabulazioni_nell_orologio", linea_base, treno_con_riga(1, "orologio, 8\t15\t0"), doc::treno, 2, 11, A,
+     "tabulazione_nel_numero"},
     {"parola_al_posto_del_numero", linea_con({"pendenza, cinquecento, 2"}), treno_base, doc::linea, 5, 11, A,
      "numero_non_valido"},
     // Range.
     {"pendenza_oltre_8_bit", linea_con({"pendenza, 500, 200"}), treno_base, doc::linea, 5, 16, A, "fuori_intervallo"},
     {"numero_oltre_16_bit", linea_base, treno_con({"sabbia, 40000"}), doc::treno, 7, 9, E, "25"},
     {"numero_oltre_32_bit", linea_con({"pendenza, 99999999999, 2"}), treno_base, doc::linea, 5, 11, E, "25"},
-    {"velocita_non_multipla_di_5", linea_base, [] {
-         linee t = treno_base;
-         t[3] = "velocita, 0, 102";
-         return t;
-     }(),
-     doc::treno, 4, 14, A, "velocita_arrotondata"},
+    {"velocita_non_multipla_di_5", linea_base, treno_con_riga(3, "velocita, 0, 102"), doc::treno, 4, 14, A,
+     "velocita_arrotondata"},
     // Positions.
     {"posizione_non_multipla_di_50", linea_con({"pendenza, 510, 2"}), treno_base, doc::linea, 5, 11, A,
      "posizione_arrotondata"},
@@ -155,12 +154,7 @@ const caso casi[] = {
     {"nome_in_utf8", linea_base,
      treno_con({"stazione, 3000, 12, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 20, 0, Citt\xC3\xA0"}), doc::treno, 7, 66,
      A, "testo_multibyte"},
-    {"segno_di_ordine_dei_byte", linea_base, [] {
-         linee t = treno_base;
-         t[0] = "\xEF\xBB\xBF[generale]";
-         return t;
-     }(),
-     doc::treno, 1, 1, A, "bom"},
+    {"segno_di_ordine_dei_byte", linea_base, treno_con_riga(0, "\xEF\xBB\xBF[generale]"), doc::treno, 1, 1, A, "bom"},
     {"terzo_commento_di_fila", linea_con({"- a", "- b", "- c", "pendenza, 500, 2"}), treno_base, doc::linea, 7, 1, A,
      "terzo_commento"},
     {"commento_senza_trattino", linea_base, treno_con({"nota sul segnale nuovo"}), doc::treno, 7, 1, A,
