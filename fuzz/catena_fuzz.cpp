@@ -1,9 +1,8 @@
 // Fuzz target: the whole build after the documents, on files kept in memory.
 //
-// Input: the line document, a NUL byte, then the train document. An input
-// without NUL has no train document at all. An input with a second NUL is
-// built without the line profile (memorizza_percorso with j = 0, as
-// compila_scenario --senza-profilo does); what follows that NUL is ignored.
+// Input: the line document, a NUL byte, then the train document; a second
+// NUL asks for a build without the line profile (memorizza_percorso with
+// j = 0). See fuzz/documenti_in_ingresso.h.
 //
 // The steps are those of memorizza_percorso (compiler, code placement pass,
 // identity stamping, the three files), called one by one: a build whose
@@ -35,6 +34,7 @@
 #include "records/codici_errore.h"
 #include "records/nomi_file.h"
 #include "records/records.h"
+#include "fuzz/documenti_in_ingresso.h"
 #include "fuzz/verifica.h"
 #include "code_pass/codici_identita.h"
 #include "output/formato.h"
@@ -149,23 +149,14 @@ void verifica_celle(const stato_compilazione& s, std::string_view file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
-    const std::string_view ingresso(reinterpret_cast<const char*>(dati), dimensione);
-    const size_t nul = ingresso.find('\0');
-    const size_t secondo_nul = nul == std::string_view::npos ? nul : ingresso.find('\0', nul + 1);
-
+    const fuzz::documenti_in_ingresso documenti = fuzz::leggi_ingresso(dati, dimensione);
     file_in_memoria file;
     auto stato = std::make_unique<stato_compilazione>();
     stato_compilazione& s = *stato;
-    s.cartella = "scenario";
-    s.file = &file;
-    s.nome_scenario = nome_scenario_fisso;
-    s.numero_treno = numero_treno_fisso;
-    file.file[percorso_linea_txt(s)] = std::string(ingresso.substr(0, nul));
-    if (nul != std::string_view::npos)
-        file.file[percorso_treno_txt(s)] = std::string(ingresso.substr(nul + 1, secondo_nul - (nul + 1)));
+    fuzz::prepara_build(s, file, documenti);
 
     // memorizza_percorso(s, j), step by step; the table starts cleared.
-    s.genera_profilo = secondo_nul == std::string_view::npos ? 1 : 0;
+    s.genera_profilo = documenti.profilo;
     s.codice_errore = 0;
     memorizza_dati(s);
     verifica_dopo_compilatore(s, file);

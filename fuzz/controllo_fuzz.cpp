@@ -1,8 +1,6 @@
 // Fuzz target: the strict check of both documents.
 //
-// Input: as for the catena target. The line document, a NUL byte, then the
-// train document (none without NUL); a second NUL asks for a build without
-// the line profile, and what follows it is ignored.
+// Input: as for the catena target (fuzz/documenti_in_ingresso.h).
 //
 // Properties:
 // - the check never fails, whatever the bytes, and every finding has a code,
@@ -21,6 +19,7 @@
 #include "code_pass/codici_identita.h"
 #include "driver/genera_scenario.h"
 #include "driver/memorizza_percorso.h"
+#include "fuzz/documenti_in_ingresso.h"
 #include "fuzz/verifica.h"
 #include "platform/sistema_file.h"
 #include "records/codici_errore.h"
@@ -35,18 +34,13 @@ struct compilato {
     std::vector<file_binario> binari;
 };
 
-compilato compila(const std::string& linea, const std::string* treno, int32_t profilo) {
+compilato compila(const fuzz::documenti_in_ingresso& d) {
     piattaforma::file_in_memoria file;
     auto stato = std::make_unique<stato_compilazione>();
     stato_compilazione& s = *stato;
-    s.cartella = "scenario";
-    s.file = &file;
-    s.nome_scenario = nome_scenario_fisso;
-    s.numero_treno = numero_treno_fisso;
-    file.file[percorso_linea_txt(s)] = linea;
-    if (treno != nullptr) file.file[percorso_treno_txt(s)] = *treno;
+    fuzz::prepara_build(s, file, d);
     compilato c;
-    const bool celle = compila_e_posiziona(s, profilo);
+    const bool celle = compila_e_posiziona(s, d.profilo);
     c.codice = s.codice_errore;
     c.posizione = s.posizione_errore;
     if (!celle) return c;
@@ -67,19 +61,13 @@ int32_t righe_di(const std::string& testo) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
-    const std::string_view ingresso(reinterpret_cast<const char*>(dati), dimensione);
-    const size_t nul = ingresso.find('\0');
-    const size_t secondo_nul = nul == std::string_view::npos ? nul : ingresso.find('\0', nul + 1);
-    const std::string linea(ingresso.substr(0, nul));
-    const std::string treno = nul == std::string_view::npos
-                                  ? std::string()
-                                  : std::string(ingresso.substr(nul + 1, secondo_nul - (nul + 1)));
-    const int32_t profilo = secondo_nul == std::string_view::npos ? 1 : 0;
-    const std::string* documento_treno = nul == std::string_view::npos ? nullptr : &treno;
+    const fuzz::documenti_in_ingresso documenti = fuzz::leggi_ingresso(dati, dimensione);
+    const std::string& linea = documenti.linea;
+    const std::string treno = documenti.treno.value_or("");
 
-    const compilato prima = compila(linea, documento_treno, profilo);
-    const std::vector<diagnostica> trovate = controlla_documenti(linea, treno, profilo != 0);
-    const compilato dopo = compila(linea, documento_treno, profilo);
+    const compilato prima = compila(documenti);
+    const std::vector<diagnostica> trovate = controlla_documenti(linea, treno, documenti.profilo != 0);
+    const compilato dopo = compila(documenti);
 
     for (const diagnostica& d : trovate) {
         VERIFICA(!d.codice.empty() && !d.messaggio.empty(), "voce senza codice o messaggio");
@@ -96,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
         VERIFICA(prima.binari[i].dati == dopo.binari[i].dati, "il controllo ha cambiato " + prima.binari[i].percorso);
 
     // A clean build: the check must not claim a build error the compiler did not raise.
-    if (documento_treno != nullptr && prima.codice == codice::nessuno && prima.identita == codice::nessuno &&
+    if (documenti.treno && prima.codice == codice::nessuno && prima.identita == codice::nessuno &&
         !prima.binari.empty())
         for (const diagnostica& d : trovate)
             VERIFICA(d.livello != gravita::errore || codice_numerico(d) == 0,
