@@ -354,16 +354,26 @@ corsa_windows_32() {
     stessi_file_della_corsa_linux "$corsa"
 }
 
+# Starts CARTELLA/NOME.exe under wine in the background (its pid in the
+# caller's $programma), waits up to 60 s for its box, titled NOME, and once
+# the box has painted itself (it runs its own message loop) takes a
+# screenshot of the screen into IMMAGINE.
+avvia_fino_al_box() {  # cartella nome immagine [circostanza]
+    wine "$1/$2.exe" </dev/null &
+    programma=$!
+    local box
+    box="$(timeout 60 xdotool search --sync --name "^$2\$" | head -1 || true)"
+    [[ -n $box ]] || fallisci "nessun box \"$2\" entro 60 s${4:+ $4}"
+    sleep 0.5
+    /usr/bin/import -window root "$3"
+}
+
 # The box of error 1250 and what follows it.
 errore_1250() {
     local cartella="$lavoro/errore_1250"
     cartella_nuova "$cartella" "$win64/prove/errore_1250.exe"
-    wine "$cartella/errore_1250.exe" </dev/null &
-    local programma=$! box
-    box="$(timeout 60 xdotool search --sync --name '^errore_1250$' | head -1 || true)"
-    [[ -n $box ]] || fallisci "nessun box \"errore_1250\" entro 60 s"
-    sleep 0.5 # the box paints itself: it runs its own message loop
-    /usr/bin/import -window root "$lavoro/errore_1250.png"
+    local programma
+    avvia_fino_al_box "$cartella" errore_1250 "$lavoro/errore_1250.png"
     leggi_finestra errore_1250 "$lavoro/errore_1250.txt"
     local righe="$lavoro/errore_1250.txt"
     [[ $(grep -c '^finestra ' "$righe") -eq 1 ]] || fallisci "non un solo box: $righe"
@@ -393,12 +403,8 @@ a_120_dpi() {
     imposta_dpi 120
     local cartella="$lavoro/dpi_120"
     cartella_nuova "$cartella" "$win64/prove/errore_1250.exe"
-    wine "$cartella/errore_1250.exe" </dev/null &
-    local programma=$! box
-    box="$(timeout 60 xdotool search --sync --name '^errore_1250$' | head -1 || true)"
-    [[ -n $box ]] || fallisci "nessun box \"errore_1250\" entro 60 s a 120 DPI"
-    sleep 0.5
-    /usr/bin/import -window root "$lavoro/attendere_120_dpi.png"
+    local programma
+    avvia_fino_al_box "$cartella" errore_1250 "$lavoro/attendere_120_dpi.png" "a 120 DPI"
     leggi_finestra Form1 "$lavoro/form1_120_dpi.txt"
     # At 120 DPI: client 4200 x 2688 twips = 350 x 224 pixels; label at
     # 960, 960 twips = 80, 80 pixels, 2652 x 792 twips = 221 x 66.
@@ -452,12 +458,8 @@ guasto() {
             dopo="Verzana_Lopri_670-.txt $nome Verzana_Lopri_linea.txt "
             ;;
     esac
-    wine "$cartella/genera_scenario.exe" </dev/null &
-    local programma=$! box
-    box="$(timeout 60 xdotool search --sync --name '^genera_scenario$' | head -1 || true)"
-    [[ -n $box ]] || fallisci "nessun box \"genera_scenario\" entro 60 s ($caso)"
-    sleep 0.5
-    /usr/bin/import -window root "$lavoro/guasto_$caso.png"
+    local programma
+    avvia_fino_al_box "$cartella" genera_scenario "$lavoro/guasto_$caso.png" "($caso)"
     leggi_finestra genera_scenario "$lavoro/guasto_$caso.txt"
     local nome_windows messaggio
     nome_windows="$(winepath -w "$cartella/$nome" 2>/dev/null)"
@@ -490,12 +492,8 @@ guasto() {
 errore_build() {
     local cartella="$lavoro/errore_build" righe="$lavoro/errore_build.txt"
     cartella_nuova "$cartella" "$win64/prove/errore_build.exe"
-    wine "$cartella/errore_build.exe" </dev/null &
-    local programma=$! box
-    box="$(timeout 60 xdotool search --sync --name '^errore_build$' | head -1 || true)"
-    [[ -n $box ]] || fallisci "nessun box \"errore_build\" entro 60 s"
-    sleep 0.5
-    /usr/bin/import -window root "$lavoro/errore_build.png"
+    local programma
+    avvia_fino_al_box "$cartella" errore_build "$lavoro/errore_build.png"
     leggi_finestra errore_build "$righe"
     [[ $(grep -c '^finestra ' "$righe") -eq 1 ]] || fallisci "non un solo box: $righe"
     grep -qx 'figlio classe=Static .* icona=0 testo=genera_scenario: errore 8: posizione della stazione non multipla di 50 (posizione 4520 m)' \
