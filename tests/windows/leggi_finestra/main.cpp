@@ -6,52 +6,20 @@
 // also reads the windows of a program that is stopped; only an icon control
 // is asked for its icon, with a time limit. Exit status 0 when such a window
 // exists, 1 otherwise.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <string>
-#include <vector>
+
+#include "../finestre.h"
 
 namespace {
 
-std::string utf8(const std::wstring& testo) {
-    if (testo.empty()) return "";
-    int n = WideCharToMultiByte(CP_UTF8, 0, testo.data(), static_cast<int>(testo.size()), nullptr, 0, nullptr,
-                                nullptr);
-    std::string risultato(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, testo.data(), static_cast<int>(testo.size()), risultato.data(), n, nullptr,
-                            nullptr);
-    return risultato;
-}
+using finestre::testo_di;
+using finestre::utf8;
 
-std::wstring testo_di(HWND finestra) {
-    wchar_t testo[4096];
-    int n = InternalGetWindowText(finestra, testo, 4096);
-    return std::wstring(testo, static_cast<size_t>(n > 0 ? n : 0));
-}
-
-std::string classe_di(HWND finestra) {
-    wchar_t classe[256];
-    int n = GetClassNameW(finestra, classe, 256);
-    return utf8(std::wstring(classe, static_cast<size_t>(n > 0 ? n : 0)));
-}
-
-struct ricerca {
-    std::wstring titolo;
-    std::vector<HWND> trovate;
-};
-
-BOOL CALLBACK confronta_titolo(HWND finestra, LPARAM dati) {
-    auto* r = reinterpret_cast<ricerca*>(dati);
-    if (testo_di(finestra) == r->titolo) r->trovate.push_back(finestra);
-    return TRUE;
-}
+std::string classe_di(HWND finestra) { return utf8(finestre::classe_di(finestra)); }
 
 // An icon control that holds an icon: the box shows one.
 bool mostra_icona(HWND controllo, const std::string& classe) {
@@ -90,13 +58,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "uso: leggi_finestra TITOLO\n");
         return 2;
     }
-    ricerca r;
-    std::string titolo = argv[1];
-    int n = MultiByteToWideChar(CP_UTF8, 0, titolo.data(), static_cast<int>(titolo.size()), nullptr, 0);
-    r.titolo.resize(static_cast<size_t>(n > 0 ? n : 0));
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, titolo.data(), static_cast<int>(titolo.size()), r.titolo.data(), n);
-    EnumWindows(confronta_titolo, reinterpret_cast<LPARAM>(&r));
-    for (HWND finestra : r.trovate) {
+    const std::vector<HWND> trovate = finestre::con_titolo(argv[1]);
+    for (HWND finestra : trovate) {
         RECT interno{};
         GetClientRect(finestra, &interno);
         POINT origine{0, 0};
@@ -107,5 +70,5 @@ int main(int argc, char** argv) {
         stampa_figli(finestra);
     }
     std::fflush(stdout);
-    return r.trovate.empty() ? 1 : 0;
+    return trovate.empty() ? 1 : 0;
 }
