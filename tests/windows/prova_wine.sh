@@ -34,7 +34,7 @@
 # the window, takes the screenshot and lets the program go on (SIGCONT). The
 # program itself behaves as in any other run. Each wine process gets the
 # library of its own class (wine starts a 32-bit loader even for a 64-bit
-# program): LD_PRELOAD names it through $PLATFORM, x86_64 or i686.
+# program): LD_PRELOAD names it through $PLATFORM.
 #
 # Closing a box: the Enter key is posted to the box's own window (premi_invio),
 # not typed into whatever window has the keyboard focus.
@@ -127,14 +127,23 @@ fuori_da_x() {
     local lavoro="$win64/prova_wine"
     mkdir -p "$lavoro"
     # One library per class of process, in the folder that $PLATFORM names.
-    local piattaforma opzione
-    for piattaforma in x86_64 i686; do
-        opzione=-m64
-        [[ $piattaforma == i686 ]] && opzione=-m32
-        mkdir -p "$lavoro/precarica/$piattaforma"
+    # The dynamic linker may name the platform after the processor rather
+    # than the class (a 64-bit glibc calls an Intel processor with AVX2
+    # "haswell"), so each library stands under every name its class can take.
+    local classe opzione nome
+    rm -rf "$lavoro/precarica"
+    for classe in 64 32; do
+        opzione=-m$classe
+        mkdir -p "$lavoro/precarica/$classe"
         g++ "$opzione" -std=c++20 -O2 -Wall -Wextra -Werror -shared -fPIC \
-            -o "$lavoro/precarica/$piattaforma/ferma_scrittura.so" \
+            -o "$lavoro/precarica/$classe/ferma_scrittura.so" \
             "$radice/tests/windows/ferma_scrittura/ferma_scrittura.cpp" -ldl
+    done
+    for nome in x86_64 haswell xeon_phi; do
+        ln -sfn 64 "$lavoro/precarica/$nome"
+    done
+    for nome in i686 i586 i486 i386; do
+        ln -sfn 32 "$lavoro/precarica/$nome"
     done
 
     inizio=$SECONDS
