@@ -130,12 +130,11 @@ fuori_da_x() {
     # The dynamic linker may name the platform after the processor rather
     # than the class (a 64-bit glibc calls an Intel processor with AVX2
     # "haswell"), so each library stands under every name its class can take.
-    local classe opzione nome
+    local classe nome
     rm -rf "$lavoro/precarica"
     for classe in 64 32; do
-        opzione=-m$classe
         mkdir -p "$lavoro/precarica/$classe"
-        g++ "$opzione" -std=c++20 -O2 -Wall -Wextra -Werror -shared -fPIC \
+        g++ "-m$classe" -std=c++20 -O2 -Wall -Wextra -Werror -shared -fPIC \
             -o "$lavoro/precarica/$classe/ferma_scrittura.so" \
             "$radice/tests/windows/ferma_scrittura/ferma_scrittura.cpp" -ldl
     done
