@@ -23,20 +23,7 @@ bool compila_e_posiziona(stato_compilazione& s, int32_t j) {
     return true;
 }
 
-std::vector<file_binario> codifica_binari(const stato_compilazione& s) {
-    std::vector<file_binario> binari;
-    if (s.genera_profilo != 0) binari.push_back({percorso_profilo_linea(s), codifica_profilo(s.profilo_linea)});
-    binari.push_back({percorso_tabella(s), codifica_tabella(s.tabella_stazioni)});
-    binari.push_back({percorso_celle(s), codifica_celle(s.celle)});
-    return binari;
-}
-
-void memorizza_percorso(stato_compilazione& s, int32_t j) {
-    if (!compila_e_posiziona(s, j)) return;
-    timbra_identita(s);
-
-    // The three files go in place together once all are written whole; the
-    // line profile is computed and written in pieces, never held whole.
+std::vector<piattaforma::file_da_scrivere> file_binari(const stato_compilazione& s) {
     std::vector<piattaforma::file_da_scrivere> file;
     if (s.genera_profilo != 0)
         file.push_back({percorso_profilo_linea(s), [&s](const piattaforma::emetti_byte& emetti) {
@@ -44,5 +31,24 @@ void memorizza_percorso(stato_compilazione& s, int32_t j) {
                         }});
     file.push_back(piattaforma::file_con(percorso_tabella(s), codifica_tabella(s.tabella_stazioni)));
     file.push_back(piattaforma::file_con(percorso_celle(s), codifica_celle(s.celle)));
-    s.file->sostituisci_insieme(file);
+    return file;
+}
+
+std::vector<file_binario> codifica_binari(const stato_compilazione& s) {
+    std::vector<file_binario> binari;
+    for (const piattaforma::file_da_scrivere& f : file_binari(s)) {
+        file_binario& b = binari.emplace_back(file_binario{f.percorso, {}});
+        f.produci([&b](uint64_t posizione, std::string_view pezzo) {
+            if (b.dati.size() < posizione + pezzo.size()) b.dati.resize(posizione + pezzo.size());
+            b.dati.replace(posizione, pezzo.size(), pezzo);
+        });
+    }
+    return binari;
+}
+
+void memorizza_percorso(stato_compilazione& s, int32_t j) {
+    if (!compila_e_posiziona(s, j)) return;
+    timbra_identita(s);
+    // The three files go in place together once all are written whole.
+    s.file->sostituisci_insieme(file_binari(s));
 }

@@ -297,16 +297,13 @@ std::string rapporto_json(const stato_compilazione& s, const esito_compilazione&
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::vector<std::string> scrivi_binari(const std::vector<file_binario>& binari) {
-    // Together, once all are written whole under temporary names: a failure
-    // leaves the earlier files as they were.
-    std::vector<piattaforma::file_da_scrivere> file;
+std::vector<std::string> scrivi_binari(const std::vector<piattaforma::file_da_scrivere>& binari) {
+    // The builder's own set writer: every file whole under a temporary name
+    // first (the line profile in pieces, as it is computed), then all in
+    // place together, so that a failure leaves the earlier files as they were.
+    piattaforma::disco().sostituisci_insieme(binari);
     std::vector<std::string> scritti;
-    for (const file_binario& f : binari) {
-        file.push_back(piattaforma::file_con(f.percorso, f.dati));
-        scritti.push_back(f.percorso);
-    }
-    piattaforma::disco().sostituisci_insieme(file);
+    for (const piattaforma::file_da_scrivere& f : binari) scritti.push_back(f.percorso);
     return scritti;
 }
 
@@ -329,7 +326,8 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         const std::vector<diagnostica> controllo = controlla_documenti(linea, treno, o.profilo);
 
         // The documents stand in memory under the names the compiler reads;
-        // the binary files are encoded in memory and written, if at all, at the end.
+        // the binary files are written, if at all, at the end, as the builder
+        // writes them.
         file_di_compilazione file(piattaforma::disco());
         file.presenta_documento(percorso_linea_txt(s), std::move(linea));
         file.presenta_documento(percorso_treno_txt(s), std::move(treno));
@@ -337,10 +335,10 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         const bool celle = compila_e_posiziona(s, o.profilo ? 1 : 0);
         s.file = nullptr;
         const int32_t identita = celle ? identita_occupata(s) : codice::nessuno;
-        std::vector<file_binario> binari;
+        std::vector<piattaforma::file_da_scrivere> binari;
         if (celle && identita == codice::nessuno) {
             timbra_identita(s);
-            binari = codifica_binari(s);
+            binari = file_binari(s);
         }
 
         const esito_compilazione e = unisci(s, o, controllo, identita);

@@ -11,6 +11,7 @@
 
 #include "checker/controllo_documenti.h"
 #include "driver/memorizza_percorso.h"
+#include "platform/sistema_file.h"
 #include "records/records.h"
 
 struct opzioni_compilazione {
@@ -105,10 +106,10 @@ std::string riga_di_riassunto(const conteggi_scenario& c, int avvisi, bool scrit
 std::string rapporto_json(const stato_compilazione& s, const esito_compilazione& e, const std::string& rapporto,
                           const std::vector<std::string>& file_scritti);
 
-/// Writes the compiled binary files into their folder, in order; returns the
-/// paths written. A failure throws piattaforma::errore_file, leaving the
-/// files written before it.
-std::vector<std::string> scrivi_binari(const std::vector<file_binario>& binari);
+/// Puts the compiled binary files in place together, through the builder's
+/// set writer; returns their paths. A failure throws piattaforma::errore_file
+/// and leaves the earlier files as they were.
+std::vector<std::string> scrivi_binari(const std::vector<piattaforma::file_da_scrivere>& binari);
 
 /// The whole run once the options are known: checks, reads, compiles,
 /// writes and reports. Returns the exit status.
