@@ -397,15 +397,32 @@ void rallentamenti(const contesto& c, documento& d) {
         }
         if (fine) fini_usate.insert(*fine);
         const int64_t cella_fine = fine.value_or(n);
+        // The warning board (from 1501 m on) and the approach steps stand
+        // 24 and 25 cells before the start, one cell off either way when the
+        // position lies halfway between two cells: the position is the one
+        // nearest the start cell's own metre that puts them where they are.
+        std::optional<int64_t> avviso, gradino;
+        for (int64_t m = n - 25; m <= n - 23; ++m)
+            if (m >= 0 && c.cl(m).tipo_cella == cella_avviso_rallentamento && c.cl(m).valore_1 == inizio.valore_1 &&
+                c.cl(m).valore_2 == inizio.valore_2)
+                avviso = m;
+        for (int64_t m = n - 26; m <= n - 24; ++m)
+            if (m >= 3 && c.cl(m).tipo_cella == cella_gradino_rallentamento && c.cl(m).valore_1 == 1 &&
+                c.cl(m - 3).tipo_cella == cella_gradino_rallentamento && c.cl(m - 3).valore_1 == 4)
+                gradino = m;
         int64_t x = metri_per_cella * (n - 1);
-        const int64_t avviso = n - 24;
-        const bool con_avviso = avviso >= 0 && c.cl(avviso).tipo_cella == cella_avviso_rallentamento &&
-                                c.cl(avviso).valore_1 == inizio.valore_1;
-        // A start 1500 m from the origin has its warning board only from 1501 m.
-        if (x == 1500 && con_avviso) x = 1501;
-        const int64_t h = n - 25;
-        const bool gradini = con_avviso && h >= 0 && c.cl(h).tipo_cella == cella_gradino_rallentamento && c.cl(h).valore_1 == 1;
-        const int64_t lunghezza = metri_per_cella * (cella_fine - n);
+        for (int64_t scarto : {0, 1, -1, 25, -25, 24, -24, 26, -26}) {
+            const int64_t prova = metri_per_cella * (n - 1) + scarto;
+            if (cella_con_uno(prova) != n) continue;
+            const bool con_avviso = prova > 1500;
+            if (con_avviso != avviso.has_value()) continue;
+            if (avviso && cella_con_uno(prova - 1200) != *avviso) continue;
+            if (gradino && cella_senza_uno(prova - 1200) != *gradino) continue;
+            x = prova;
+            break;
+        }
+        const bool gradini = gradino.has_value() && avviso.has_value();
+        const int64_t lunghezza = metri_per_cella * (cella_fine - 1) - x;
         d.voce("rallentamento",
                {numero(x), numero(inizio.valore_1), numero(lunghezza), numero(inizio.valore_3), numero(gradini ? 1 : 0),
                 numero(inizio.valore_2)},
@@ -617,6 +634,14 @@ void verifica(const scenario& sc, documenti_ricostruiti& r, compilato& k) {
 }
 
 }  // namespace
+
+scenario scenario_da_stato(const stato_compilazione& s) {
+    scenario sc;
+    sc.celle = s.celle;
+    sc.tabella = s.tabella_stazioni;
+    if (s.genera_profilo != 0) sc.profilo = tutte_le_righe(s.profilo_linea);
+    return sc;
+}
 
 documenti_ricostruiti ricostruisci_documenti(const scenario& sc) {
     contesto c{sc, static_cast<int64_t>(sc.celle.size()) - 1};

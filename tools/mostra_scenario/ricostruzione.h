@@ -42,6 +42,10 @@ inline constexpr size_t differenze_elencate = 100;
 /// to check them.
 documenti_ricostruiti ricostruisci_documenti(const scenario& s);
 
+/// The records of a build held in memory as a decoded scenario (the
+/// plan's rows computed), for checking the round trip without files.
+scenario scenario_da_stato(const stato_compilazione& s);
+
 /// The cases where no document can give back what the files hold, as the
 /// tool's message and the reference name them.
 extern const char* const casi_senza_ritorno;
