@@ -159,15 +159,18 @@ confronto confronta(const descrizione_scenario& prima, const scenario& sp, const
 
     if (sp.profilo && sd.profilo) {
         c.profili_confrontati = true;
-        const auto& a = *sp.profilo;
-        const auto& b = *sd.profilo;
-        const size_t righe = std::max(a.size(), b.size());
+        // The two plans read side by side, row by row, neither held.
+        const int64_t na = sp.profilo->size(), nb = sd.profilo->size();
+        auto righe_a = sp.profilo->righe(), righe_b = sd.profilo->righe();
+        const int64_t righe = std::max(na, nb);
         int64_t inizio = -1;
-        for (size_t r = 0; r <= righe; ++r) {
-            const bool diversa = r < righe && (r >= a.size() || r >= b.size() || !stessa_riga(a[r], b[r]));
-            if (diversa && inizio < 0) inizio = static_cast<int64_t>(r);
+        riga_profilo a, b;
+        for (int64_t r = 0; r <= righe; ++r) {
+            const bool in_a = r < na && righe_a.prossima(a), in_b = r < nb && righe_b.prossima(b);
+            const bool diversa = r < righe && (!in_a || !in_b || !stessa_riga(a, b));
+            if (diversa && inizio < 0) inizio = r;
             if (!diversa && inizio >= 0) {
-                c.righe_profilo.push_back({inizio, static_cast<int64_t>(r) - 1});
+                c.righe_profilo.push_back({inizio, r - 1});
                 inizio = -1;
             }
         }

@@ -95,20 +95,22 @@ bool riga_disegnabile(const riga_profilo& riga) {
 }
 
 void disegna_pianta(std::string& svg, const descrizione_scenario& d, const scenario& s) {
-    // The rows with both coordinates, and the box around them.
-    std::vector<int64_t> righe;
+    // The rows with both coordinates, and the box around them: a first
+    // reading of the plan, which holds none of it.
+    int64_t disegnabili = 0, della_linea = 0;
     double x0 = std::numeric_limits<double>::max(), x1 = -x0, y0 = x0, y1 = -x0;
     if (s.profilo) {
-        for (size_t r = 0; r < s.profilo->size(); ++r) {
-            const riga_profilo& riga = (*s.profilo)[r];
+        riga_profilo riga;
+        for (auto righe = s.profilo->righe(); righe.prossima(riga);) {
             if (!riga_disegnabile(riga)) continue;
-            righe.push_back(static_cast<int64_t>(r));
+            ++disegnabili;
+            if (righe.indice() - 1 <= d.lunghezza_linea) ++della_linea;
             x0 = std::min(x0, riga[0].numero), x1 = std::max(x1, riga[0].numero);
             y0 = std::min(y0, riga[1].numero), y1 = std::max(y1, riga[1].numero);
         }
     }
     svg += "<g class=\"pianta\">";
-    if (righe.size() < 2) {
+    if (disegnabili < 2) {
         svg += "<text x=\"" + n1(larghezza / 2) + "\" y=\"" + n1((pianta_alto + pianta_basso) / 2) +
                "\" text-anchor=\"middle\" class=\"nota\">" +
                (d.con_profilo ? "profilo della linea senza punti" : "scenario senza profilo della linea") +
@@ -121,30 +123,50 @@ void disegna_pianta(std::string& svg, const descrizione_scenario& d, const scena
     const double scala = std::min(w / std::max(dx, 1.0), h / std::max(dy, 1.0));
     const double ox = margine + (w - dx * scala) / 2, oy = pianta_basso - (h - dy * scala) / 2;
 
-    std::vector<punto> pixel;
-    pixel.reserve(righe.size());
-    for (int64_t r : righe) {
-        const riga_profilo& riga = (*s.profilo)[static_cast<size_t>(r)];
-        pixel.push_back({ox + (riga[0].numero - x0) * scala, oy - (riga[1].numero - y0) * scala});
+    // The metres where an item stands, to find on the plan.
+    std::vector<int64_t> metri_oggetti;
+    for (const oggetto_linea& o : d.oggetti)
+        if (o.genere != genere_oggetto::codice && o.genere != genere_oggetto::rallentamento)
+            metri_oggetti.push_back(o.metri);
+    std::sort(metri_oggetti.begin(), metri_oggetti.end());
+    metri_oggetti.erase(std::unique(metri_oggetti.begin(), metri_oggetti.end()), metri_oggetti.end());
+    std::vector<std::pair<int64_t, punto>> punti_oggetti;
+
+    // The second reading: each row's point on the page, the line itself up
+    // to its last row within the line's length, then the 7000 m beyond its
+    // end from that row on, each simplified alone as it comes.
+    const int64_t fine_linea = std::max<int64_t>(della_linea - 1, 0);
+    semplificatore linea(tolleranza_pianta), oltre(tolleranza_pianta);
+    {
+        riga_profilo riga;
+        int64_t n = 0;
+        auto oggetto = metri_oggetti.begin();
+        for (auto righe = s.profilo->righe(); righe.prossima(riga);) {
+            if (!riga_disegnabile(riga)) continue;
+            const int64_t r = righe.indice() - 1;
+            const punto p{ox + (riga[0].numero - x0) * scala, oy - (riga[1].numero - y0) * scala};
+            if (n <= fine_linea) linea.aggiungi(p);
+            if (n >= fine_linea) oltre.aggiungi(p);
+            ++n;
+            while (oggetto != metri_oggetti.end() && *oggetto < r) ++oggetto;
+            if (oggetto != metri_oggetti.end() && *oggetto == r) punti_oggetti.push_back({r, p});
+        }
     }
-    // The line itself, then the 7000 m beyond its end, each simplified alone.
-    size_t fine_linea = 0;
-    while (fine_linea + 1 < righe.size() && righe[fine_linea + 1] <= d.lunghezza_linea) ++fine_linea;
-    auto tratto = [&](size_t da, size_t a, const char* classe) {
-        if (a <= da) return;
-        const std::span<const punto> parte(pixel.data() + da, a - da + 1);
-        std::string punti;
-        for (size_t i : punti_essenziali(parte, tolleranza_pianta)) punti += n1(parte[i].x) + "," + n1(parte[i].y) + " ";
-        svg += "<polyline class=\"" + std::string(classe) + "\" points=\"" + punti + "\"/>";
+    auto tratto = [&](semplificatore& parte, int64_t punti, const char* classe) {
+        if (punti < 2) return;
+        std::string testo;
+        for (const auto& [i, p] : parte.fine()) testo += n1(p.x) + "," + n1(p.y) + " ";
+        svg += "<polyline class=\"" + std::string(classe) + "\" points=\"" + testo + "\"/>";
     };
-    tratto(0, fine_linea, "binario");
-    tratto(fine_linea, pixel.size() - 1, "binario-oltre");
+    tratto(linea, fine_linea + 1, "binario");
+    tratto(oltre, disegnabili - fine_linea, "binario-oltre");
 
     // The items where their metre lies on the plan.
     auto punto_al_metro = [&](int64_t m) -> const punto* {
-        auto it = std::lower_bound(righe.begin(), righe.end(), m);
-        if (it == righe.end() || *it != m) return nullptr;
-        return &pixel[static_cast<size_t>(it - righe.begin())];
+        auto it = std::lower_bound(punti_oggetti.begin(), punti_oggetti.end(), m,
+                                   [](const std::pair<int64_t, punto>& a, int64_t b) { return a.first < b; });
+        if (it == punti_oggetti.end() || it->first != m) return nullptr;
+        return &it->second;
     };
     for (const oggetto_linea& o : d.oggetti) {
         if (o.genere == genere_oggetto::codice || o.genere == genere_oggetto::rallentamento) continue;
@@ -321,32 +343,40 @@ std::string svg_interno(const descrizione_scenario& d, const scenario& s) {
 
 }  // namespace
 
-std::vector<size_t> punti_essenziali(std::span<const punto> punti, double tolleranza) {
-    std::vector<size_t> tenuti;
-    if (punti.empty()) return tenuti;
-    // First the points closer than an eighth of the tolerance to the last one
-    // taken are passed over; the rest is simplified within the other seven
-    // eighths, so that no dropped point lies farther than the tolerance.
-    const double vicino = tolleranza / 8;
-    std::vector<size_t> candidati = {0};
-    for (size_t i = 1; i + 1 < punti.size(); ++i) {
-        const punto& u = punti[candidati.back()];
-        const double ex = punti[i].x - u.x, ey = punti[i].y - u.y;
-        if (ex * ex + ey * ey >= vicino * vicino) candidati.push_back(i);
+void semplificatore::aggiungi(const punto& p) {
+    // The first point stays; every later one is judged when the next comes,
+    // for the last one given stays whatever its distance.
+    if (dati_ > 1) {
+        const punto& u = candidati_.back().second;
+        const double vicino = tolleranza_ / 8;
+        const double ex = ultimo_.second.x - u.x, ey = ultimo_.second.y - u.y;
+        if (ex * ex + ey * ey >= vicino * vicino) candidati_.push_back(ultimo_);
     }
-    if (punti.size() > 1) candidati.push_back(punti.size() - 1);
+    if (dati_ == 0)
+        candidati_.push_back({0, p});
+    else
+        ultimo_ = {dati_, p};
+    ++dati_;
+}
 
-    const double resto = tolleranza - vicino;
-    std::vector<bool> tieni(candidati.size(), false);
+std::vector<std::pair<size_t, punto>> semplificatore::fine() {
+    std::vector<std::pair<size_t, punto>> tenuti;
+    if (dati_ == 0) return tenuti;
+    // First the points closer than an eighth of the tolerance to the last one
+    // taken were passed over; the rest is simplified within the other seven
+    // eighths, so that no dropped point lies farther than the tolerance.
+    if (dati_ > 1) candidati_.push_back(ultimo_);
+    const double resto = tolleranza_ - tolleranza_ / 8;
+    std::vector<bool> tieni(candidati_.size(), false);
     tieni.front() = tieni.back() = true;
-    std::vector<std::pair<size_t, size_t>> da_fare = {{0, candidati.size() - 1}};
+    std::vector<std::pair<size_t, size_t>> da_fare = {{0, candidati_.size() - 1}};
     while (!da_fare.empty()) {
         auto [a, b] = da_fare.back();
         da_fare.pop_back();
         double peggiore = -1;
         size_t dove = a;
         for (size_t i = a + 1; i < b; ++i) {
-            const double e = distanza(punti[candidati[i]], punti[candidati[a]], punti[candidati[b]]);
+            const double e = distanza(candidati_[i].second, candidati_[a].second, candidati_[b].second);
             if (e > peggiore) peggiore = e, dove = i;
         }
         if (peggiore > resto) {
@@ -355,8 +385,18 @@ std::vector<size_t> punti_essenziali(std::span<const punto> punti, double toller
             da_fare.push_back({dove, b});
         }
     }
-    for (size_t i = 0; i < candidati.size(); ++i)
-        if (tieni[i]) tenuti.push_back(candidati[i]);
+    for (size_t i = 0; i < candidati_.size(); ++i)
+        if (tieni[i]) tenuti.push_back(candidati_[i]);
+    candidati_.clear();
+    dati_ = 0;
+    return tenuti;
+}
+
+std::vector<size_t> punti_essenziali(std::span<const punto> punti, double tolleranza) {
+    semplificatore s(tolleranza);
+    for (const punto& p : punti) s.aggiungi(p);
+    std::vector<size_t> tenuti;
+    for (const auto& [i, p] : s.fine()) tenuti.push_back(i);
     return tenuti;
 }
 

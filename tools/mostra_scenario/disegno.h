@@ -22,6 +22,23 @@ struct punto {
 /// than the tolerance, as the plan's one-metre rows do on a screen.
 std::vector<size_t> punti_essenziali(std::span<const punto> punti, double tolleranza);
 
+/// The same, with the points given one at a time, as the plan is read: the
+/// points closer than an eighth of the tolerance to the last one taken are
+/// passed over as they come, and only the others are held.
+class semplificatore {
+public:
+    explicit semplificatore(double tolleranza) : tolleranza_(tolleranza) {}
+    void aggiungi(const punto& p);
+    /// The points that stay, with their order among those given (0 first).
+    std::vector<std::pair<size_t, punto>> fine();
+
+private:
+    double tolleranza_;
+    size_t dati_ = 0;
+    std::vector<std::pair<size_t, punto>> candidati_;
+    std::pair<size_t, punto> ultimo_{};  // the last point given, not yet judged
+};
+
 /// The drawing as a standalone SVG document; the plan comes from `s.profilo`.
 std::string disegno_svg(const descrizione_scenario& d, const scenario& s);
 

@@ -1,5 +1,8 @@
 #include "file_scenario.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +28,134 @@ constexpr int32_t tratto_oltre_la_fine = 7000;
 }
 
 std::string al_byte(uint64_t offset) { return " (al byte " + std::to_string(offset) + ")"; }
+
+/// The rows a profile must have for the line length in the table.
+int64_t righe_attese_profilo(const std::array<voce_stazione, voci_tabella>& tabella) {
+    return int64_t{tabella[voce_generale].fine_m} + tratto_oltre_la_fine + 1;
+}
+
+uint16_t u16_in(const char* p) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | static_cast<uint8_t>(p[1]) << 8);
+}
+
+uint64_t u64_in(const char* p) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(static_cast<uint8_t>(p[i])) << (8 * i);
+    return v;
+}
+
+/// Payload bytes after a tag; -1 for a tag the format does not know.
+int byte_dopo(uint16_t tag) {
+    switch (tag) {
+    case valore_profilo::vuoto: return 0;
+    case valore_profilo::intero: return 2;
+    case valore_profilo::doppio: return 8;
+    default: return -1;
+    }
+}
+
+[[noreturn]] void profilo_non_valido(const std::string& cosa, uint64_t posizione) {
+    throw formato_non_valido("file del profilo: " + cosa + " al byte " + std::to_string(posizione));
+}
+
+/// What checking a profile found: its elements, and where the element
+/// `righe_attese` (the first of column 1, when the count is right) starts.
+struct conta_profilo {
+    int64_t elementi = 0;
+    uint64_t inizio_colonna_1 = 0;
+};
+
+/// Every element of the profile, checked in order as the profile decoder
+/// checks them and refused with its words, counted without being kept.
+conta_profilo verifica_profilo(const sorgente_byte& f, int64_t righe_attese) {
+    conta_profilo c;
+    cursore_byte in(0);
+    for (;;) {
+        if (c.elementi == righe_attese) c.inizio_colonna_1 = in.qui();
+        const size_t pronti = in.disponibili(f, 10);
+        if (pronti == 0) break;
+        if (pronti >= 10) {
+            // The elements wholly in the buffer, up to the first of column 1,
+            // in a tight loop; a tag it does not know is left to the check below.
+            const char* const base = in.dati.get() + in.inizio;
+            const char* p = base;
+            const char* const ultimo = base + pronti - 10;  // the last start with 10 bytes after it
+            int64_t n = 0;
+            const int64_t limite = c.elementi < righe_attese ? righe_attese - c.elementi : INT64_MAX;
+            while (p <= ultimo && n < limite) {
+                const uint16_t tag = u16_in(p);
+                if (tag == valore_profilo::doppio)
+                    p += 10;
+                else if (tag == valore_profilo::vuoto)
+                    p += 2;
+                else if (tag == valore_profilo::intero)
+                    p += 4;
+                else
+                    break;
+                ++n;
+            }
+            in.inizio += static_cast<size_t>(p - base);
+            c.elementi += n;
+            if (n > 0) continue;
+        }
+        if (pronti < 2) profilo_non_valido("file troncato", in.qui());
+        const uint16_t tag = u16_in(in.dati.get() + in.inizio);
+        const int dopo = byte_dopo(tag);
+        if (dopo < 0) profilo_non_valido("etichetta " + std::to_string(tag) + " sconosciuta", in.qui() + 2);
+        if (pronti - 2 < static_cast<size_t>(dopo)) profilo_non_valido("file troncato", in.qui() + 2);
+        in.inizio += 2 + static_cast<size_t>(dopo);
+        ++c.elementi;
+    }
+    if (c.elementi % 2 != 0)
+        throw formato_non_valido("file del profilo: " + std::to_string(c.elementi) +
+                                 " elementi, le due colonne non hanno la stessa lunghezza");
+    return c;
+}
+
+class sorgente_memoria : public sorgente_byte {
+public:
+    explicit sorgente_memoria(std::string dati) : dati_(std::move(dati)) {}
+    uint64_t dimensione() const override { return dati_.size(); }
+    size_t leggi(uint64_t posizione, char* dove, size_t n) const override {
+        if (posizione >= dati_.size()) return 0;
+        const size_t quanti = std::min<uint64_t>(n, dati_.size() - posizione);
+        std::memcpy(dove, dati_.data() + posizione, quanti);
+        return quanti;
+    }
+
+private:
+    std::string dati_;
+};
+
+/// A scenario file opened for reading, its size taken from the open file.
+class sorgente_file : public sorgente_byte {
+public:
+    explicit sorgente_file(const std::string& percorso) : percorso_(percorso) {
+        // The reads are a block each: the stream's own buffer would only copy them again.
+        in_.rdbuf()->pubsetbuf(nullptr, 0);
+        in_.open(piattaforma::percorso_utf8(percorso), std::ios::binary);
+        if (!in_) rifiuta(percorso, "impossibile aprirlo in lettura");
+        in_.seekg(0, std::ios::end);
+        const std::streamoff fine = in_.tellg();
+        if (!in_ || fine < 0) rifiuta(percorso, "dimensione illeggibile");
+        dimensione_ = static_cast<uint64_t>(fine);
+    }
+    const std::string& percorso() const { return percorso_; }
+    uint64_t dimensione() const override { return dimensione_; }
+    size_t leggi(uint64_t posizione, char* dove, size_t n) const override {
+        in_.clear();
+        in_.seekg(static_cast<std::streamoff>(posizione));
+        in_.read(dove, static_cast<std::streamsize>(n));
+        if (in_.bad()) rifiuta(percorso_, "lettura interrotta" + al_byte(posizione));
+        return static_cast<size_t>(in_.gcount());
+    }
+
+private:
+    std::string percorso_;
+    mutable std::ifstream in_;
+    uint64_t dimensione_ = 0;
+};
+
 
 /// Byte offset of the start of each table entry, from the decoded text lengths.
 std::array<uint64_t, voci_tabella + 1> inizi_voci(const std::array<voce_stazione, voci_tabella>& tabella) {
@@ -73,7 +204,7 @@ void controlla_coerenza(const scenario& s) {
     }
 
     if (s.profilo) {
-        const int64_t righe_attese = lunghezza + tratto_oltre_la_fine + 1;
+        const int64_t righe_attese = righe_attese_profilo(s.tabella);
         if (static_cast<int64_t>(s.profilo->size()) != righe_attese)
             throw file_illeggibile(s.nomi.profilo + ": " + std::to_string(s.profilo->size()) +
                                    " righe, ma la linea di " + std::to_string(lunghezza) + " m della tabella " +
@@ -92,7 +223,32 @@ nomi_scenario nomi_in_cartella(const std::string& cartella, const std::string& n
     return {percorso_celle(s), percorso_tabella(s), percorso_profilo_linea(s)};
 }
 
-scenario decodifica_scenario(const nomi_scenario& nomi, const contenuti_scenario& dati) {
+namespace {
+
+/// Opens a scenario file, refusing a missing one, a folder, or one larger
+/// than `massimo` bytes, before reading any of it.
+std::shared_ptr<const sorgente_file> apri_file_scenario(const std::string& percorso, uint64_t massimo) {
+    std::error_code ec;
+    const auto stato = fs::status(piattaforma::percorso_utf8(percorso), ec);
+    if (!fs::exists(stato)) rifiuta(percorso, "file mancante");
+    if (fs::is_directory(stato)) rifiuta(percorso, "è una cartella, non un file");
+    if (!fs::is_regular_file(stato)) rifiuta(percorso, "non è un file regolare");
+    const uintmax_t dimensione = fs::file_size(piattaforma::percorso_utf8(percorso), ec);
+    if (ec) rifiuta(percorso, "dimensione illeggibile: " + ec.message());
+    auto troppo_grande = [&](uint64_t byte) {
+        rifiuta(percorso, "file troppo grande: " + std::to_string(byte) + " byte, più di quanti ne scriva il generatore (" +
+                              std::to_string(massimo) + ")" + al_byte(massimo));
+    };
+    if (dimensione > massimo) troppo_grande(dimensione);
+    auto file = std::make_shared<const sorgente_file>(percorso);
+    if (file->dimensione() > massimo) troppo_grande(file->dimensione());  // grown since
+    return file;
+}
+
+/// The cells and the table decoded, then the profile checked as it is read,
+/// then the three held against each other.
+scenario decodifica(const nomi_scenario& nomi, const std::string& celle, const std::string& tabella,
+                    const std::shared_ptr<const sorgente_byte>& profilo) {
     scenario s;
     s.nomi = nomi;
     // Each decoder names its kind of file and the byte; the path goes in front.
@@ -105,41 +261,106 @@ scenario decodifica_scenario(const nomi_scenario& nomi, const contenuti_scenario
         }
     };
     // The cell decoder names no byte for a length that is no whole number of cells.
-    if (dati.celle.size() % byte_cella != 0)
-        rifiuta(nomi.celle, "file troncato: " + std::to_string(dati.celle.size()) + " byte, non un multiplo di 15" +
-                                al_byte(dati.celle.size() - dati.celle.size() % byte_cella));
-    s.celle = decodifica(nomi.celle, dati.celle, decodifica_celle);
-    s.tabella = decodifica(nomi.tabella, dati.tabella, decodifica_tabella);
-    if (dati.profilo) s.profilo = decodifica(nomi.profilo, *dati.profilo, decodifica_profilo);
+    if (celle.size() % byte_cella != 0)
+        rifiuta(nomi.celle, "file troncato: " + std::to_string(celle.size()) + " byte, non un multiplo di 15" +
+                                al_byte(celle.size() - celle.size() % byte_cella));
+    s.celle = decodifica(nomi.celle, celle, decodifica_celle);
+    s.tabella = decodifica(nomi.tabella, tabella, decodifica_tabella);
+    if (profilo) {
+        if (profilo->dimensione() == 0) rifiuta(nomi.profilo, "file vuoto" + al_byte(0));
+        conta_profilo conta;
+        try {
+            conta = verifica_profilo(*profilo, righe_attese_profilo(s.tabella));
+        } catch (const formato_non_valido& e) {
+            rifiuta(nomi.profilo, e.what());
+        }
+        s.profilo.emplace(nomi.profilo, profilo, conta.elementi / 2, conta.inizio_colonna_1);
+    }
     controlla_marcatori(s);
     controlla_coerenza(s);
     return s;
 }
 
+}  // namespace
+
+size_t cursore_byte::disponibili(const sorgente_byte& f, size_t n) {
+    if (fine - inizio >= n) return fine - inizio;
+    // What is left moves to the front, and a block's worth follows it.
+    std::memmove(dati.get(), dati.get() + inizio, fine - inizio);
+    posizione += inizio;
+    fine -= inizio;
+    inizio = 0;
+    while (fine < n) {
+        const size_t letti = f.leggi(posizione + fine, dati.get() + fine, blocco - fine);
+        if (letti == 0) break;
+        fine += letti;
+    }
+    return fine;
+}
+
+std::shared_ptr<const sorgente_byte> sorgente_in_memoria(std::string dati) {
+    return std::make_shared<const sorgente_memoria>(std::move(dati));
+}
+
+profilo_scenario::profilo_scenario(std::string nome, std::shared_ptr<const sorgente_byte> file, int64_t righe,
+                                   uint64_t inizio_colonna_1)
+    : nome_(std::move(nome)), file_(std::move(file)), righe_(righe), inizio_colonna_1_(inizio_colonna_1) {}
+
+profilo_scenario::lettore::lettore(const profilo_scenario& p)
+    : p_(p), colonne_{cursore_byte(0), cursore_byte(p.inizio_colonna_1_)} {}
+
+valore_profilo profilo_scenario::lettore::prossimo(cursore_byte& c) {
+    const size_t pronti = c.disponibili(*p_.file_, 10);
+    const char* b = c.dati.get() + c.inizio;
+    const int dopo = pronti < 2 ? -1 : byte_dopo(u16_in(b));
+    // The file was checked whole when it was opened: it has changed since.
+    if (dopo < 0 || pronti - 2 < static_cast<size_t>(dopo))
+        rifiuta(p_.nome_, "il file è cambiato durante la lettura" + al_byte(c.qui()));
+    c.inizio += 2 + static_cast<size_t>(dopo);
+    switch (dopo) {
+    case 2: return valore_profilo::da_intero(static_cast<int16_t>(u16_in(b + 2)));
+    case 8: return valore_profilo::da_doppio(std::bit_cast<double>(u64_in(b + 2)));
+    default: return {};
+    }
+}
+
+bool profilo_scenario::lettore::prossima(riga_profilo& riga) {
+    if (indice_ >= p_.righe_) return false;
+    riga[0] = prossimo(colonne_[0]);
+    riga[1] = prossimo(colonne_[1]);
+    ++indice_;
+    return true;
+}
+
+scenario decodifica_scenario(const nomi_scenario& nomi, const contenuti_scenario& dati) {
+    return decodifica(nomi, dati.celle, dati.tabella, dati.profilo ? sorgente_in_memoria(*dati.profilo) : nullptr);
+}
+
+profilo_scenario profilo_di(const std::string& nome, std::string dati, int64_t righe) {
+    const auto file = sorgente_in_memoria(std::move(dati));
+    conta_profilo conta;
+    try {
+        conta = verifica_profilo(*file, righe);
+    } catch (const formato_non_valido& e) {
+        rifiuta(nome, e.what());
+    }
+    if (conta.elementi / 2 != righe)
+        rifiuta(nome, std::to_string(conta.elementi / 2) + " righe invece di " + std::to_string(righe));
+    return profilo_scenario(nome, file, righe, conta.inizio_colonna_1);
+}
+
 std::string leggi_file_scenario(const std::string& percorso, uint64_t massimo) {
-    std::error_code ec;
-    const auto stato = fs::status(piattaforma::percorso_utf8(percorso), ec);
-    if (!fs::exists(stato)) rifiuta(percorso, "file mancante");
-    if (fs::is_directory(stato)) rifiuta(percorso, "è una cartella, non un file");
-    if (!fs::is_regular_file(stato)) rifiuta(percorso, "non è un file regolare");
-    const uintmax_t dimensione = fs::file_size(piattaforma::percorso_utf8(percorso), ec);
-    if (ec) rifiuta(percorso, "dimensione illeggibile: " + ec.message());
-    if (dimensione > massimo)
-        rifiuta(percorso, "file troppo grande: " + std::to_string(dimensione) +
-                              " byte, più di quanti ne scriva il generatore (" + std::to_string(massimo) + ")" +
-                              al_byte(massimo));
-    std::ifstream in(piattaforma::percorso_utf8(percorso), std::ios::binary);
-    if (!in) rifiuta(percorso, "impossibile aprirlo in lettura");
-    std::string dati(static_cast<size_t>(dimensione), '\0');
-    in.read(dati.data(), static_cast<std::streamsize>(dati.size()));
-    if (static_cast<uintmax_t>(in.gcount()) != dimensione) rifiuta(percorso, "lettura interrotta" + al_byte(in.gcount()));
+    const auto file = apri_file_scenario(percorso, massimo);
+    std::string dati(static_cast<size_t>(file->dimensione()), '\0');
+    const size_t letti = dati.empty() ? 0 : file->leggi(0, dati.data(), dati.size());
+    if (letti != dati.size()) rifiuta(percorso, "lettura interrotta" + al_byte(letti));
     return dati;
 }
 
 scenario leggi_scenario(const nomi_scenario& nomi, bool con_profilo) {
-    contenuti_scenario dati;
-    dati.celle = leggi_file_scenario(nomi.celle, byte_massimi_celle);
-    dati.tabella = leggi_file_scenario(nomi.tabella, byte_massimi_tabella);
-    if (con_profilo) dati.profilo = leggi_file_scenario(nomi.profilo, byte_massimi_profilo);
-    return decodifica_scenario(nomi, dati);
+    const std::string celle = leggi_file_scenario(nomi.celle, byte_massimi_celle);
+    const std::string tabella = leggi_file_scenario(nomi.tabella, byte_massimi_tabella);
+    std::shared_ptr<const sorgente_byte> profilo;
+    if (con_profilo) profilo = apri_file_scenario(nomi.profilo, byte_massimi_profilo);
+    return decodifica(nomi, celle, tabella, profilo);
 }

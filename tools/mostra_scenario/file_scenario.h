@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,12 +35,78 @@ inline constexpr uint64_t byte_massimi_celle = 15u * (20140u + 1u);
 inline constexpr uint64_t byte_massimi_tabella = 87u * (34u + 65535u);
 inline constexpr uint64_t byte_massimi_profilo = 2u * 1007001u * 10u;
 
+/// Where the bytes of a scenario file come from: the file itself, kept open
+/// as long as the scenario is shown (a build that puts new files in place
+/// meanwhile does not change what is read), or bytes in memory.
+class sorgente_byte {
+public:
+    virtual ~sorgente_byte() = default;
+    virtual uint64_t dimensione() const = 0;
+    /// Up to `n` bytes from `posizione` on into `dove`; how many were read
+    /// (fewer only at the end). Throws file_illeggibile when the read fails.
+    virtual size_t leggi(uint64_t posizione, char* dove, size_t n) const = 0;
+};
+
+/// Bytes in memory as a source.
+std::shared_ptr<const sorgente_byte> sorgente_in_memoria(std::string dati);
+
+/// A window on a source, read a block at a time: what the profile's readers
+/// step through, so that a file of any size takes one block of memory.
+struct cursore_byte {
+    static constexpr size_t blocco = 64 * 1024;
+    explicit cursore_byte(uint64_t da) : posizione(da) {}
+    /// Bytes at hand from `inizio`: at least `n` (at most 16), unless the source ends first.
+    size_t disponibili(const sorgente_byte& f, size_t n);
+    /// The file offset of the next byte.
+    uint64_t qui() const { return posizione + inizio; }
+
+    uint64_t posizione;  // in the source, of the buffer's first byte
+    size_t inizio = 0, fine = 0;
+    std::unique_ptr<char[]> dati = std::make_unique<char[]>(blocco);
+};
+
+/// The line profile of a scenario: checked whole while it was read, never
+/// held. Its rows are read again from the file, in order and a buffer at a
+/// time, whenever they are needed, so that memory does not grow with the line.
+class profilo_scenario {
+public:
+    profilo_scenario(std::string nome, std::shared_ptr<const sorgente_byte> file, int64_t righe,
+                     uint64_t inizio_colonna_1);
+
+    /// The number of rows (the file's elements / 2).
+    int64_t size() const { return righe_; }
+
+    /// The rows in order from row 0, both columns at once.
+    class lettore {
+    public:
+        explicit lettore(const profilo_scenario& p);
+        /// The next row into `riga`; false after the last.
+        bool prossima(riga_profilo& riga);
+        /// The index of the row the next call gives.
+        int64_t indice() const { return indice_; }
+
+    private:
+        valore_profilo prossimo(cursore_byte& c);
+
+        const profilo_scenario& p_;
+        cursore_byte colonne_[2];
+        int64_t indice_ = 0;
+    };
+    lettore righe() const { return lettore(*this); }
+
+private:
+    std::string nome_;
+    std::shared_ptr<const sorgente_byte> file_;
+    int64_t righe_;
+    uint64_t inizio_colonna_1_;
+};
+
 /// The decoded records of one scenario.
 struct scenario {
     nomi_scenario nomi;
     std::vector<cella> celle;
     std::array<voce_stazione, voci_tabella> tabella{};
-    std::optional<std::vector<riga_profilo>> profilo;  // none for a build without the line profile
+    std::optional<profilo_scenario> profilo;  // none for a build without the line profile
 };
 
 /// The files' contents, already in memory.
@@ -52,10 +119,15 @@ struct contenuti_scenario {
 /// Decodes and cross-checks contents already read; throws file_illeggibile.
 scenario decodifica_scenario(const nomi_scenario& nomi, const contenuti_scenario& dati);
 
+/// The line profile of a plan's file bytes, checked as a scenario's is, for
+/// a plan of `righe` rows; throws file_illeggibile naming `nome`.
+profilo_scenario profilo_di(const std::string& nome, std::string dati, int64_t righe);
+
 /// Reads one whole file, refusing a missing one, a folder, or one larger
 /// than `massimo` bytes; throws file_illeggibile.
 std::string leggi_file_scenario(const std::string& percorso, uint64_t massimo);
 
 /// Reads and checks the files of a scenario; without the profile when
-/// `con_profilo` is false.
+/// `con_profilo` is false. The cells and the table are read whole (each at
+/// most a few megabytes); the profile is read as a stream and kept open.
 scenario leggi_scenario(const nomi_scenario& nomi, bool con_profilo);

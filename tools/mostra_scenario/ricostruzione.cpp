@@ -14,6 +14,7 @@
 #include "compiler/memorizza_dati.h"
 #include "curve.h"
 #include "line_compiler/procedure_linea.h"
+#include "output/formato.h"
 #include "platform/sistema_file.h"
 #include "records/nomi_file.h"
 #include "records/posizioni.h"
@@ -187,9 +188,10 @@ void curve(const contesto& c, documento& d, documenti_ricostruiti& r) {
             "tutta diritta");
         return;
     }
-    const std::vector<riga_profilo>& righe = *c.s.profilo;
-    rilevatore_curve rilevatore(static_cast<int64_t>(righe.size()));
-    for (size_t i = 0; i < righe.size(); ++i) rilevatore.riga(static_cast<int64_t>(i), righe[i]);
+    // The plan fed to the detector as it is read.
+    rilevatore_curve rilevatore(c.s.profilo->size());
+    riga_profilo riga;
+    for (auto righe = c.s.profilo->righe(); righe.prossima(riga);) rilevatore.riga(righe.indice() - 1, riga);
     rilevatore.fine();
     for (const curva_rilevata& k : rilevatore.curve())
         d.voce("curva" + numero(k.classe) + (k.sinistra ? "s" : "d"), {numero(k.inizio_m), numero(k.lunghezza_m())},
@@ -595,13 +597,15 @@ bool stesso(const valore_profilo& a, const valore_profilo& b) {
 void confronta_profilo(const scenario& sc, const stato_compilazione& s, confronto& f) {
     if (!sc.profilo) return;
     const std::string file = nome_file(sc.nomi.profilo);
-    const std::vector<riga_profilo>& righe = *sc.profilo;
-    // The compiled plan walked row by row, never held whole.
+    // The plan of the files read and the compiled plan walked side by side,
+    // row by row, neither held whole.
+    const int64_t righe = sc.profilo->size();
+    auto lettore = sc.profilo->righe();
     cammino_profilo cammino(s.profilo_linea);
     constexpr size_t lotto = 256;
     double x[lotto], y[lotto];
     size_t pronti = 0, letti = 0;
-    const int64_t n = std::max<int64_t>(static_cast<int64_t>(righe.size()), s.profilo_linea.righe());
+    const int64_t n = std::max<int64_t>(righe, s.profilo_linea.righe());
     for (int64_t r = 0; r < n; ++r) {
         riga_profilo b{};
         if (r < s.profilo_linea.righe()) {
@@ -614,7 +618,8 @@ void confronta_profilo(const scenario& sc, const stato_compilazione& s, confront
                 ++letti;
             }
         }
-        const riga_profilo a = r < static_cast<int64_t>(righe.size()) ? righe[static_cast<size_t>(r)] : riga_profilo{};
+        riga_profilo a{};
+        if (r < righe) lettore.prossima(a);
         for (size_t col = 0; col < 2; ++col)
             if (!stesso(a[col], b[col])) f.segna(file, "riga " + numero(r), col == 0 ? "x" : "y", valore(a[col]), valore(b[col]));
     }
@@ -639,7 +644,8 @@ scenario scenario_da_stato(const stato_compilazione& s) {
     scenario sc;
     sc.celle = s.celle;
     sc.tabella = s.tabella_stazioni;
-    if (s.genera_profilo != 0) sc.profilo = tutte_le_righe(s.profilo_linea);
+    if (s.genera_profilo != 0)
+        sc.profilo.emplace(profilo_di("profilo", codifica_profilo(s.profilo_linea), s.profilo_linea.righe()));
     return sc;
 }
 
