@@ -9,13 +9,15 @@
 // Properties:
 // - the reading either refuses the files with a message that names one of
 //   them, or gives records that agree: the cells of the table's line length,
-//   the profile's rows likewise;
+//   the profile's rows likewise, read as a stream the very rows the
+//   whole-file decoder gives;
 // - the description, the listing, the JSON document (valid UTF-8, or its
 //   dump throws), the drawing and the page are made without a fault; the
 //   items come by position; the drawing holds no script;
 // - a scenario compared with itself shows no change.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,7 @@
 #include "elenco.h"
 #include "file_scenario.h"
 #include "fuzz/verifica.h"
+#include "output/formato.h"
 
 namespace {
 
@@ -65,7 +68,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     VERIFICA(!s.celle.empty(), "celle vuote accettate");
     VERIFICA(s.profilo.has_value() == ((bandiere & 1) != 0), "profilo");
     const int64_t lunghezza = s.tabella[voce_generale].fine_m;
-    if (s.profilo) VERIFICA(static_cast<int64_t>(s.profilo->size()) == lunghezza + 7001, std::to_string(lunghezza));
+    if (s.profilo) {
+        VERIFICA(static_cast<int64_t>(s.profilo->size()) == lunghezza + 7001, std::to_string(lunghezza));
+        const std::vector<riga_profilo> intere = decodifica_profilo(*contenuti.profilo);
+        VERIFICA(static_cast<int64_t>(intere.size()) == s.profilo->size(), "righe");
+        riga_profilo r;
+        for (auto righe = s.profilo->righe(); righe.prossima(r);) {
+            const riga_profilo& attesa = intere[static_cast<size_t>(righe.indice() - 1)];
+            for (int c = 0; c < 2; ++c)
+                VERIFICA(r[c].tag == attesa[c].tag &&
+                             std::memcmp(&r[c].numero, &attesa[c].numero, sizeof(double)) == 0,
+                         "riga " + std::to_string(righe.indice() - 1));
+        }
+    }
 
     descrizione_scenario d = descrivi(s);
     const std::string testo = elenco_testo(d);
