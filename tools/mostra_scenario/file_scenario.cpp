@@ -39,9 +39,15 @@ uint16_t u16_in(const char* p) {
 }
 
 uint64_t u64_in(const char* p) {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(static_cast<uint8_t>(p[i])) << (8 * i);
-    return v;
+    if constexpr (std::endian::native == std::endian::little) {
+        uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    } else {
+        uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(static_cast<uint8_t>(p[i])) << (8 * i);
+        return v;
+    }
 }
 
 /// Payload bytes after a tag; -1 for a tag the format does not know.
@@ -283,8 +289,7 @@ scenario decodifica(const nomi_scenario& nomi, const std::string& celle, const s
 
 }  // namespace
 
-size_t cursore_byte::disponibili(const sorgente_byte& f, size_t n) {
-    if (fine - inizio >= n) return fine - inizio;
+size_t cursore_byte::riempi(const sorgente_byte& f, size_t n) {
     // What is left moves to the front, and a block's worth follows it.
     std::memmove(dati.get(), dati.get() + inizio, fine - inizio);
     posizione += inizio;
@@ -312,16 +317,24 @@ profilo_scenario::lettore::lettore(const profilo_scenario& p)
 valore_profilo profilo_scenario::lettore::prossimo(cursore_byte& c) {
     const size_t pronti = c.disponibili(*p_.file_, 10);
     const char* b = c.dati.get() + c.inizio;
-    const int dopo = pronti < 2 ? -1 : byte_dopo(u16_in(b));
-    // The file was checked whole when it was opened: it has changed since.
-    if (dopo < 0 || pronti - 2 < static_cast<size_t>(dopo))
-        rifiuta(p_.nome_, "il file è cambiato durante la lettura" + al_byte(c.qui()));
-    c.inizio += 2 + static_cast<size_t>(dopo);
-    switch (dopo) {
-    case 2: return valore_profilo::da_intero(static_cast<int16_t>(u16_in(b + 2)));
-    case 8: return valore_profilo::da_doppio(std::bit_cast<double>(u64_in(b + 2)));
-    default: return {};
+    if (pronti >= 2) {
+        switch (u16_in(b)) {
+        case valore_profilo::doppio:
+            if (pronti < 10) break;
+            c.inizio += 10;
+            return valore_profilo::da_doppio(std::bit_cast<double>(u64_in(b + 2)));
+        case valore_profilo::vuoto:
+            c.inizio += 2;
+            return {};
+        case valore_profilo::intero:
+            if (pronti < 4) break;
+            c.inizio += 4;
+            return valore_profilo::da_intero(static_cast<int16_t>(u16_in(b + 2)));
+        default: break;
+        }
     }
+    // The file was checked whole when it was opened: it has changed since.
+    rifiuta(p_.nome_, "il file è cambiato durante la lettura" + al_byte(c.qui()));
 }
 
 bool profilo_scenario::lettore::prossima(riga_profilo& riga) {

@@ -56,7 +56,8 @@ struct cursore_byte {
     static constexpr size_t blocco = 64 * 1024;
     explicit cursore_byte(uint64_t da) : posizione(da) {}
     /// Bytes at hand from `inizio`: at least `n` (at most 16), unless the source ends first.
-    size_t disponibili(const sorgente_byte& f, size_t n);
+    size_t disponibili(const sorgente_byte& f, size_t n) { return fine - inizio >= n ? fine - inizio : riempi(f, n); }
+    size_t riempi(const sorgente_byte& f, size_t n);
     /// The file offset of the next byte.
     uint64_t qui() const { return posizione + inizio; }
 
