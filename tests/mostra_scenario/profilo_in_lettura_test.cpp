@@ -11,6 +11,7 @@
 
 #include "file_scenario.h"
 #include "output/formato.h"
+#include "prova_mostra.h"
 
 namespace {
 
@@ -113,6 +114,30 @@ TEST(profilo_in_lettura, righe_diverse_da_quelle_attese) {
     const std::string dati = profilo_di_prova(15000);
     EXPECT_THROW(profilo_di("p", dati, 15001), file_illeggibile);
     EXPECT_THROW(profilo_di("p", dati, 14999), file_illeggibile);
+}
+
+}  // namespace
+
+namespace {
+
+// The profile stays open while the scenario is shown: a build that puts a
+// new profile in place under the same name meanwhile (a rename over it)
+// changes nothing that is read.
+TEST(profilo_in_lettura, il_file_aperto_resta_quello_letto) {
+    prova::cartella_temporanea cartella;
+    prova_mostra::genera_in(cartella.percorso());
+    const nomi_scenario nomi = nomi_in_cartella(cartella.percorso().string(), "Verzana_Lopri", "670");
+    const std::string originale = prova::leggi_file(nomi.profilo);
+    const scenario s = leggi_scenario(nomi, true);
+
+    // Same size, other rows: every double of the plan a little different.
+    std::string altro = originale;
+    for (size_t i = 8; i + 10 <= altro.size() / 2; i += 10) altro[i + 2] ^= 1;
+    prova::scrivi_file(cartella / "nuovo.dat", altro);
+    std::filesystem::rename(cartella / "nuovo.dat", nomi.profilo);
+
+    ASSERT_TRUE(s.profilo);
+    EXPECT_TRUE(stesse_righe(righe_lette(*s.profilo), decodifica_profilo(originale)));
 }
 
 }  // namespace
