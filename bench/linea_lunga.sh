@@ -56,7 +56,7 @@ for f in "$lavoro"/incorporati/*; do
 done
 "$bin/compila_scenario" "$lunga" "$treno" -o "$lavoro/lunga" >/dev/null 2>&1
 tre=("$lavoro/lunga/Verzana_Lopri_670.dat" "$lavoro/lunga/Verzana_Lopri_670.sim" "$lavoro/lunga/Verzana_Lopri_linea.dat")
-echo "coppie: $coppie; linea piu' lunga: $(stat -c %s "${tre[@]}" | paste -sd+ | bc) byte in tre file"
+echo "coppie: $coppie; linea piu' lunga: $(stat -c %s "${tre[@]}" | awk '{ s += $1 } END { print s }') byte in tre file"
 
 # coppia A B: runs the commands A and B (strings for eval) in turn, `coppie`
 # times, alternating which runs first; `prepara` (if set) runs before each
