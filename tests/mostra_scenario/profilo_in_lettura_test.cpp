@@ -65,6 +65,14 @@ TEST(profilo_in_lettura, le_righe_del_decodificatore_intero) {
         EXPECT_TRUE(stesse_righe(righe_lette(p), decodifica_profilo(dati))) << righe;
         // Read twice, the same rows: each reading starts again from row 0.
         EXPECT_TRUE(stesse_righe(righe_lette(p), righe_lette(p))) << righe;
+        // In batches, whatever their size.
+        for (size_t lotto : {size_t{7}, size_t{4096}}) {
+            std::vector<riga_profilo> a_lotti, pezzo(lotto);
+            auto lettore = p.righe();
+            for (size_t n; (n = lettore.prossime(pezzo.data(), lotto)) != 0;)
+                a_lotti.insert(a_lotti.end(), pezzo.begin(), pezzo.begin() + static_cast<std::ptrdiff_t>(n));
+            EXPECT_TRUE(stesse_righe(a_lotti, decodifica_profilo(dati))) << righe << " a lotti di " << lotto;
+        }
     }
 }
 

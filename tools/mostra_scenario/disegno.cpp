@@ -1,6 +1,7 @@
 #include "disegno.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -99,14 +100,20 @@ void disegna_pianta(std::string& svg, const descrizione_scenario& d, const scena
     // reading of the plan, which holds none of it.
     int64_t disegnabili = 0, della_linea = 0;
     double x0 = std::numeric_limits<double>::max(), x1 = -x0, y0 = x0, y1 = -x0;
+    constexpr size_t lotto = 512;
+    std::array<riga_profilo, lotto> righe_lotto;
     if (s.profilo) {
-        riga_profilo riga;
-        for (auto righe = s.profilo->righe(); righe.prossima(riga);) {
-            if (!riga_disegnabile(riga)) continue;
-            ++disegnabili;
-            if (righe.indice() - 1 <= d.lunghezza_linea) ++della_linea;
-            x0 = std::min(x0, riga[0].numero), x1 = std::max(x1, riga[0].numero);
-            y0 = std::min(y0, riga[1].numero), y1 = std::max(y1, riga[1].numero);
+        auto righe = s.profilo->righe();
+        for (size_t n; (n = righe.prossime(righe_lotto.data(), lotto)) != 0;) {
+            const int64_t prima = righe.indice() - static_cast<int64_t>(n);
+            for (size_t i = 0; i < n; ++i) {
+                const riga_profilo& riga = righe_lotto[i];
+                if (!riga_disegnabile(riga)) continue;
+                ++disegnabili;
+                if (prima + static_cast<int64_t>(i) <= d.lunghezza_linea) ++della_linea;
+                x0 = std::min(x0, riga[0].numero), x1 = std::max(x1, riga[0].numero);
+                y0 = std::min(y0, riga[1].numero), y1 = std::max(y1, riga[1].numero);
+            }
         }
     }
     svg += "<g class=\"pianta\">";
@@ -138,18 +145,22 @@ void disegna_pianta(std::string& svg, const descrizione_scenario& d, const scena
     const int64_t fine_linea = std::max<int64_t>(della_linea - 1, 0);
     semplificatore linea(tolleranza_pianta), oltre(tolleranza_pianta);
     {
-        riga_profilo riga;
         int64_t n = 0;
         auto oggetto = metri_oggetti.begin();
-        for (auto righe = s.profilo->righe(); righe.prossima(riga);) {
-            if (!riga_disegnabile(riga)) continue;
-            const int64_t r = righe.indice() - 1;
-            const punto p{ox + (riga[0].numero - x0) * scala, oy - (riga[1].numero - y0) * scala};
-            if (n <= fine_linea) linea.aggiungi(p);
-            if (n >= fine_linea) oltre.aggiungi(p);
-            ++n;
-            while (oggetto != metri_oggetti.end() && *oggetto < r) ++oggetto;
-            if (oggetto != metri_oggetti.end() && *oggetto == r) punti_oggetti.push_back({r, p});
+        auto righe = s.profilo->righe();
+        for (size_t quante; (quante = righe.prossime(righe_lotto.data(), lotto)) != 0;) {
+            const int64_t prima = righe.indice() - static_cast<int64_t>(quante);
+            for (size_t i = 0; i < quante; ++i) {
+                const riga_profilo& riga = righe_lotto[i];
+                if (!riga_disegnabile(riga)) continue;
+                const int64_t r = prima + static_cast<int64_t>(i);
+                const punto p{ox + (riga[0].numero - x0) * scala, oy - (riga[1].numero - y0) * scala};
+                if (n <= fine_linea) linea.aggiungi(p);
+                if (n >= fine_linea) oltre.aggiungi(p);
+                ++n;
+                while (oggetto != metri_oggetti.end() && *oggetto < r) ++oggetto;
+                if (oggetto != metri_oggetti.end() && *oggetto == r) punti_oggetti.push_back({r, p});
+            }
         }
     }
     auto tratto = [&](semplificatore& parte, int64_t punti, const char* classe) {

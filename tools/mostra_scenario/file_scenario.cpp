@@ -1,5 +1,6 @@
 #include "file_scenario.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -335,6 +336,47 @@ valore_profilo profilo_scenario::lettore::prossimo(cursore_byte& c) {
     }
     // The file was checked whole when it was opened: it has changed since.
     rifiuta(p_.nome_, "il file è cambiato durante la lettura" + al_byte(c.qui()));
+}
+
+void profilo_scenario::lettore::colonna(int c, riga_profilo* righe, size_t n) {
+    cursore_byte& in = colonne_[c];
+    size_t i = 0;
+    while (i < n) {
+        // The elements wholly in the buffer in a tight loop; the one that
+        // straddles its end, and any fault, one at a time.
+        const size_t pronti = in.disponibili(*p_.file_, 10);
+        if (pronti >= 10) {
+            const char* const base = in.dati.get() + in.inizio;
+            const char* const ultimo = base + pronti - 10;
+            const char* b = base;
+            for (; i < n && b <= ultimo; ++i) {
+                const uint16_t tag = u16_in(b);
+                if (tag == valore_profilo::doppio) {
+                    righe[i][c] = valore_profilo::da_doppio(std::bit_cast<double>(u64_in(b + 2)));
+                    b += 10;
+                } else if (tag == valore_profilo::vuoto) {
+                    righe[i][c] = {};
+                    b += 2;
+                } else if (tag == valore_profilo::intero) {
+                    righe[i][c] = valore_profilo::da_intero(static_cast<int16_t>(u16_in(b + 2)));
+                    b += 4;
+                } else {
+                    break;
+                }
+            }
+            in.inizio += static_cast<size_t>(b - base);
+            if (b > base) continue;
+        }
+        if (i < n) righe[i++][c] = prossimo(in);
+    }
+}
+
+size_t profilo_scenario::lettore::prossime(riga_profilo* righe, size_t n) {
+    const size_t quante = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), p_.righe_ - indice_));
+    colonna(0, righe, quante);
+    colonna(1, righe, quante);
+    indice_ += static_cast<int64_t>(quante);
+    return quante;
 }
 
 bool profilo_scenario::lettore::prossima(riga_profilo& riga) {

@@ -83,11 +83,14 @@ public:
         explicit lettore(const profilo_scenario& p);
         /// The next row into `riga`; false after the last.
         bool prossima(riga_profilo& riga);
+        /// The next rows, at most `n`, into `righe`; how many (0 after the last).
+        size_t prossime(riga_profilo* righe, size_t n);
         /// The index of the row the next call gives.
         int64_t indice() const { return indice_; }
 
     private:
         valore_profilo prossimo(cursore_byte& c);
+        void colonna(int c, riga_profilo* righe, size_t n);
 
         const profilo_scenario& p_;
         cursore_byte colonne_[2];
