@@ -20,6 +20,7 @@ using doc = documento_controllato;
 
 constexpr int64_t lunghezza_massima = 1000000;
 constexpr int64_t tratto_oltre_la_fine = 7000;
+constexpr int64_t riga_massima_profilo = 1000000;  // a curve that traces the plan this far is error 103
 constexpr int64_t margine_linea = 100;    // a line-document item needs 100 m before the last cell
 constexpr int64_t margine_oggetti = 100;  // so do signals, slowdowns, code cuts and the profiles
 constexpr int64_t margine_stazione = 800;
@@ -826,6 +827,10 @@ void controllo::lunghezza() {
         errore(codice::guasto, "lunghezza della linea " + n(l) + " m: non resta alcuna cella");
         return;
     }
+    if (profilo_ && int64_t{l} + tratto_oltre_la_fine < 0) {
+        errore(codice::guasto, "lunghezza della linea " + n(l) + " m: il tracciato non ha alcuna riga");
+        return;
+    }
     if (l <= 0) avviso("lunghezza_non_valida", "lunghezza della linea " + n(l) + " m: la linea non ha celle proprie");
     lunghezza_ = l;
     celle_.assign(static_cast<size_t>(ultima) + 1, occupante{});
@@ -946,6 +951,12 @@ void controllo::curva(const std::string& chiave) {
     bool classe = false;
     for (const char* cifra : {"1", "2", "3", "4", "5", "6"}) classe = classe || contiene(chiave, cifra);
     if (!classe) errore_voce(codice::curva_senza_classe, "la curva " + apici(chiave_voce_) + " non ha la classe (da 1 a 6)");
+    // The plan is traced to the curve's far end, at most to its last row;
+    // a point at row 1000000 or beyond ends the compile.
+    else if (std::min(std::max(int64_t{a}, int64_t{a} + l), lunghezza_ + tratto_oltre_la_fine) >= riga_massima_profilo)
+        errore_voce(codice::curva_senza_classe, "la curva porta il tracciato fino a " +
+                                                    n(std::max(int64_t{a}, int64_t{a} + l)) +
+                                                    " m: il tracciato si ferma prima di 1000000 m");
     if (a < fine_curva_)
         avviso_voce("curve_sovrapposte", "la curva da " + n(a) + " m comincia prima della fine della precedente (" +
                                              n(fine_curva_) + " m): il tracciato la accorcia");
