@@ -764,11 +764,11 @@ void controllo::fermata(int64_t cella) {
 
 // The code placement pass over the cells as the documents leave them: the
 // code point it would put in the identity cell, and a slowdown where it
-// stops putting them. Only for documents the compiler takes whole (with
-// an error before, the cells are not the compiler's).
+// stops putting them. Only for documents the compiler takes whole: after a
+// build error the cells are not the compiler's.
 void controllo::passo_dei_codici() {
     const bool errori = std::any_of(esito.begin(), esito.end(), [](const diagnostica& d) {
-        return d.livello == gravita::errore;
+        return d.livello == gravita::errore && codice_numerico(d) != 0;
     });
     if (!celle_note() || errori) return;
     stato_compilazione s;
