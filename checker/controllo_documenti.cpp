@@ -777,10 +777,15 @@ void controllo::passo_dei_codici() {
         s.celle[i].tipo_cella = celle_[i].tipo;
         s.celle[i].valore_1 = celle_[i].valore_1;
     }
-    auto rallentamento_in = [this](int64_t inizio) -> const rallentamento_visto* {
-        for (const rallentamento_visto& r : rallentamenti_)
-            if (r.inizio == inizio) return &r;
-        return nullptr;
+    // The slowdown starting in each cell (one at most: a start needs a free cell).
+    std::vector<int32_t> per_inizio(celle_.size(), -1);
+    for (size_t i = 0; i < rallentamenti_.size(); ++i)
+        if (rallentamenti_[i].inizio >= 0 && rallentamenti_[i].inizio < static_cast<int64_t>(celle_.size()))
+            per_inizio[static_cast<size_t>(rallentamenti_[i].inizio)] = static_cast<int32_t>(i);
+    auto rallentamento_in = [&](int64_t inizio) -> const rallentamento_visto* {
+        if (inizio < 0 || inizio >= static_cast<int64_t>(per_inizio.size())) return nullptr;
+        const int32_t i = per_inizio[static_cast<size_t>(inizio)];
+        return i < 0 ? nullptr : &rallentamenti_[static_cast<size_t>(i)];
     };
     auto descrivi = [&](int64_t c) {
         const occupante& o = celle_[static_cast<size_t>(c)];
