@@ -193,7 +193,7 @@ struct occupante {
 };
 
 /// A slowdown line, for the findings about what the code placement pass does with it.
-struct rallentamento_visto {
+struct rallentamento_nelle_celle {
     int32_t riga = 0, colonna = 0;
     int64_t inizio = 0, fine = 0;
     bool fine_propria = true;
@@ -341,7 +341,7 @@ private:
     std::optional<stazione_vista> stazione_precedente_;
     int64_t orario_precedente_ = 0;
     int32_t stazioni_ = 0;
-    std::vector<rallentamento_visto> rallentamenti_;
+    std::vector<rallentamento_nelle_celle> rallentamenti_nelle_celle_;
 
     // For the two documents together.
     int voci_linea_riconosciute_ = 0, voci_treno_in_linea_ = 0;
@@ -754,7 +754,7 @@ void controllo::fermata(int64_t cella) {
         return;
     }
     celle_[static_cast<size_t>(cella)] = {cella_stazione, documento_, riga_voce_, "la fermata della stazione", 0};
-    for (rallentamento_visto& r : rallentamenti_)
+    for (rallentamento_nelle_celle& r : rallentamenti_nelle_celle_)
         if (r.fine == cella && prima.tipo == cella_fine_rallentamento) r.fine_propria = false;
     errore_nominato("fermata_sostituisce",
                     "la fermata della stazione nella cella " + n(cella) + " sostituisce " + prima.cosa +
@@ -779,13 +779,15 @@ void controllo::passo_dei_codici() {
     }
     // The slowdown starting in each cell (one at most: a start needs a free cell).
     std::vector<int32_t> per_inizio(celle_.size(), -1);
-    for (size_t i = 0; i < rallentamenti_.size(); ++i)
-        if (rallentamenti_[i].inizio >= 0 && rallentamenti_[i].inizio < static_cast<int64_t>(celle_.size()))
-            per_inizio[static_cast<size_t>(rallentamenti_[i].inizio)] = static_cast<int32_t>(i);
-    auto rallentamento_in = [&](int64_t inizio) -> const rallentamento_visto* {
+    for (size_t i = 0; i < rallentamenti_nelle_celle_.size(); ++i) {
+        const int64_t inizio = rallentamenti_nelle_celle_[i].inizio;
+        if (inizio >= 0 && inizio < static_cast<int64_t>(celle_.size()))
+            per_inizio[static_cast<size_t>(inizio)] = static_cast<int32_t>(i);
+    }
+    auto rallentamento_in = [&](int64_t inizio) -> const rallentamento_nelle_celle* {
         if (inizio < 0 || inizio >= static_cast<int64_t>(per_inizio.size())) return nullptr;
         const int32_t i = per_inizio[static_cast<size_t>(inizio)];
-        return i < 0 ? nullptr : &rallentamenti_[static_cast<size_t>(i)];
+        return i < 0 ? nullptr : &rallentamenti_nelle_celle_[static_cast<size_t>(i)];
     };
     auto descrivi = [&](int64_t c) {
         const occupante& o = celle_[static_cast<size_t>(c)];
@@ -796,7 +798,7 @@ void controllo::passo_dei_codici() {
     osservatore_codici osservatore;
     osservatore.posato = [&](int64_t cella, int64_t esaminata) {
         if (cella != 1) return;
-        const rallentamento_visto* r = rallentamento_in(esaminata);
+        const rallentamento_nelle_celle* r = rallentamento_in(esaminata);
         if (r == nullptr) return;
         segnala(gravita::errore, "codice_nella_cella_1",
                 "il passo dei codici mette un punto di codice (180) prima dell'inizio di questo rallentamento "
@@ -808,7 +810,7 @@ void controllo::passo_dei_codici() {
     };
     osservatore.errore = [&](int32_t codice_errore, int64_t cella, int64_t esaminata) {
         if (codice_errore != codice::codice_dentro_rallentamento) return;
-        const rallentamento_visto* r = rallentamento_in(esaminata);
+        const rallentamento_nelle_celle* r = rallentamento_in(esaminata);
         if (r == nullptr || !r->fine_propria || cella >= r->fine) return;
         segnala(gravita::errore, "codici_interrotti",
                 "nel rallentamento, le celle " + n(cella - 1) + ", " + n(cella) + " e " + n(cella + 1) +
@@ -863,7 +865,8 @@ void controllo::progressive_ordinate() {
         tdu[i] = progressive_[i]->terna;
         if (ultima == nullptr || progressive_[i]->riga > ultima->riga) ultima = &*progressive_[i];
     }
-    const bool scritte = std::any_of(tdu.begin(), tdu.end(), [](const terna_progressiva& t) { return t != terna_progressiva{}; });
+    const bool scritte =
+        std::any_of(tdu.begin(), tdu.end(), [](const terna_progressiva& t) { return t != terna_progressiva{}; });
     if (ultima == nullptr || !scritte || ordina_progressive(tdu) != std::array<terna_progressiva, 3>{}) return;
     std::string perche;
     if (int64_t{tdu[0].posizione} + tdu[1].posizione + tdu[2].posizione != 0) {
@@ -958,7 +961,8 @@ void controllo::curva(const std::string& chiave) {
     if (!classe) errore_voce(codice::curva_senza_classe, "la curva " + apici(chiave_voce_) + " non ha la classe (da 1 a 6)");
     // The plan is traced to the curve's far end, at most to its last row;
     // a point at row 1000000 or beyond ends the compile.
-    else if (std::min(std::max(int64_t{a}, int64_t{a} + l), lunghezza_ + tratto_oltre_la_fine) >= riga_massima_profilo)
+    else if (std::min(std::max(int64_t{a}, int64_t{a} + l), lunghezza_ + tratto_oltre_la_fine) >=
+             riga_massima_profilo)
         errore_voce(codice::curva_senza_classe, "la curva porta il tracciato fino a " +
                                                     n(std::max(int64_t{a}, int64_t{a} + l)) +
                                                     " m: il tracciato si ferma prima di 1000000 m");
@@ -1179,7 +1183,8 @@ void controllo::segnale() {
     troncato(int64_t{v[5]} * 10 + int64_t{v[1]} * 3 + v[6], 16, "rapp × 10 + sx × 3 + dx del segnale");
     if (v[1] == 2) troncato(v[10] >= 1 && v[10] <= 100 ? 101 : v[10], 8, "il tempo del segnale");
     for (int64_t k : {1, 4})
-        troncato((int64_t{v[1]} * 3 + v[6]) * 10 + k, 8, "(sx × 3 + dx) × 10 + " + n(k) + " dei preavvisi del segnale");
+        troncato((int64_t{v[1]} * 3 + v[6]) * 10 + k, 8,
+                 "(sx × 3 + dx) × 10 + " + n(k) + " dei preavvisi del segnale");
 }
 
 void controllo::rallentamento() {
@@ -1206,7 +1211,7 @@ void controllo::rallentamento() {
     troncato(v, 16, "la velocità del rallentamento");
     troncato(f_tt, 16, "f_tt del rallentamento");
     troncato(d_v, 16, "d_v del rallentamento");
-    rallentamenti_.push_back({riga_voce_, colonna_voce_, inizio, fine, fine_dopo_l_inizio(celle)});
+    rallentamenti_nelle_celle_.push_back({riga_voce_, colonna_voce_, inizio, fine, fine_dopo_l_inizio(celle)});
     if (!fine_dopo_l_inizio(celle)) {
         const bool lento = static_cast<int16_t>(static_cast<uint16_t>(v)) < 110;
         segnala(gravita::errore, "rallentamento_senza_fine",

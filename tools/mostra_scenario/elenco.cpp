@@ -96,7 +96,8 @@ std::string elenco_testo(const descrizione_scenario& d) {
     if (d.lunghezza_tracciato && d.riga_tracciato > 0) {
         // Each curved step of the plan is longer than 1 m: the plan outgrows the line.
         char testo[160];
-        std::snprintf(testo, sizeof testo, "Tracciato: %.1f m dalla riga 0 alla riga %lld, per %lld m di linea (%+.1f %%)\n",
+        std::snprintf(testo, sizeof testo,
+                      "Tracciato: %.1f m dalla riga 0 alla riga %lld, per %lld m di linea (%+.1f %%)\n",
                       *d.lunghezza_tracciato, static_cast<long long>(d.riga_tracciato),
                       static_cast<long long>(d.riga_tracciato),
                       (*d.lunghezza_tracciato / static_cast<double>(d.riga_tracciato) - 1) * 100);
