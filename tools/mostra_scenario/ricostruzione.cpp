@@ -422,7 +422,14 @@ void rallentamenti(const contesto& c, documento& d) {
             break;
         }
         const bool gradini = gradino.has_value() && avviso.has_value();
-        const int64_t lunghezza = metri_per_cella * (cella_fine - 1) - x;
+        // Any length that ends in the end cell: a whole number of 50 m when
+        // one does.
+        int64_t lunghezza = metri_per_cella * (cella_fine - 1) - x;
+        for (int64_t scarto = -25; scarto <= 25; ++scarto)
+            if ((lunghezza + scarto) % metri_per_cella == 0 && cella_con_uno(x + lunghezza + scarto) == cella_fine) {
+                lunghezza += scarto;
+                break;
+            }
         d.voce("rallentamento",
                {numero(x), numero(inizio.valore_1), numero(lunghezza), numero(inizio.valore_3), numero(gradini ? 1 : 0),
                 numero(inizio.valore_2)},
