@@ -19,12 +19,13 @@
 #include "records/posizioni.h"
 
 const char* const casi_senza_ritorno =
-    "un oggetto la cui cella è stata presa dopo dalla cella di fermata di una stazione (di un cartello "
-    "indicatore resta solo il testo, di un cartello senza testo nulla); una montagna coperta del tutto da "
-    "un'altra o che ne spezza una in due; un segno di preavviso coperto da un altro; un testo che contiene "
-    "sia le virgolette sia una virgola o un a capo; una stazione vuota dopo l'ultima; un file costruito "
-    "senza il profilo della linea (le curve non ci sono) o modificato a mano, o una costruzione finita "
-    "con un errore";
+    "(1) i file costruiti senza il profilo della linea: le curve non ci sono; "
+    "(2) un oggetto nella cui cella è caduta dopo la cella di fermata di una stazione: un segnale, un "
+    "rallentamento, un punto di codice, un cartello senza testo o tutti i segni di una montagna; "
+    "(3) un segno di preavviso scritto sopra un altro fuori dall'ordine dei documenti ricostruiti: quello di "
+    "una stazione sopra quello di un segnale, o quelli di due segnali vicini scritti non in ordine di posizione; "
+    "(4) due montagne che si coprono in parte o del tutto, o due montagne con i segni le cui celle si toccano; "
+    "in più ogni file modificato a mano e ogni costruzione finita con un errore";
 
 namespace {
 
