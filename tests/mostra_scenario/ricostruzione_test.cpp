@@ -261,6 +261,61 @@ TEST(documenti_ricostruiti, stati_di_uscita) {
     EXPECT_EQ(strumento::istantanea(scenario.percorso()), prima);
 }
 
+// ---- the cases the reference names as beyond any document ----
+
+struct caso_senza_ritorno {
+    const char* nome;
+    std::vector<std::string> linea, treno;
+};
+
+// Each builds without error, and its files lose what was written: the
+// rebuilt documents give other bytes (the tool then says status 1). A code
+// point, a mountain marker or a slowdown's end cell under a stopping cell is
+// lost without a trace: the documents without it give the same bytes.
+const caso_senza_ritorno senza_ritorno[] = {
+    // Case 2: the station's area ends at 3200 m, its stopping cell is 63,
+    // where the signal at 3100 m stood.
+    {"segnale_sotto_la_fermata", {}, {"segnale, 3100, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0", "stazione, 3000, 12, 400, 0, 0, 0, 0,0,0, 0,0,0, 0, 0,0,0, Una"}},
+    // The slowdown from 3100 m starts in cell 63 (its end, in 73, and its
+    // warning board, in 39, stay).
+    {"inizio_del_rallentamento_sotto_la_fermata", {},
+     {"rallentamento, 3100, 60, 500, 0, 0, 0", "stazione, 3000, 12, 400, 0, 0, 0, 0,0,0, 0,0,0, 0, 0,0,0, Una"}},
+    // The text-less board takes entry 80, the next one 79; rebuilt, the
+    // text-less one is gone and the next one takes 80.
+    {"cartello_senza_testo_sotto_la_fermata", {"cartello_indicatore, 3100, ", "cartello_indicatore, 5000, (Bivio)"},
+     {"stazione, 3000, 12, 400, 0, 0, 0, 0,0,0, 0,0,0, 0, 0,0,0, Una"}},
+    // Case 3: the signal in cell 70 marks 68, 66, 64 and 62; the station's
+    // stopping cell 63 marks 62 to 59, written after it.
+    {"preavviso_della_stazione_sopra_il_segnale", {}, {"segnale, 3450, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0", "stazione, 3000, 12, 400, 0, 0, 0, 0,0,0, 0,0,0, 0, 0,0,0, Una"}},
+    // Case 4: cells 20-40 and 41-60, both type 3 with markers: one range of
+    // cells whose markers change step at cell 41.
+    {"montagne_con_segni_che_si_toccano", {"montagna, 1000, 2050, 13", "montagna, 2050, 3050, 12"}, {}},
+    {"montagna_dentro_un_altra", {"montagna, 1000, 3000, 12", "montagna, 2000, 2500, 11"}, {}},
+};
+
+TEST(documenti_ricostruiti, perso_senza_traccia_sotto_la_fermata) {
+    // The code point in cell 63, the end of the slowdown from 2600 m for
+    // 500 m in cell 63 and the marker of the range of type 12 in cell 63 (its
+    // fourth cell from 60) give way to the stopping cell.
+    for (const auto& [linea, treno] : std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>{
+             {{}, {"abbattimento, 3150, 270", "stazione, 3000, 12, 400, 0, 0, 0, 0,0,0, 0,0,0, 0, 0,0,0, Una"}},
+             {{}, {"rallentamento, 2600, 60, 500, 0, 0, 0", "stazione, 3000, 12, 400, 0, 0, 0, 0,0,0, 0,0,0, 0, 0,0,0, Una"}},
+             {{"montagna, 3000, 3200, 12"}, {"stazione, 3000, 12, 400, 0, 0, 0, 0,0,0, 0,0,0, 0, 0,0,0, Una"}}})
+        EXPECT_EQ(fuzz::giro_completo(documento_linea(linea), documento_treno(treno), true), fuzz::esito_giro::identico);
+}
+
+class casi_senza_ritorno_nominati : public ::testing::TestWithParam<caso_senza_ritorno> {};
+
+TEST_P(casi_senza_ritorno_nominati, i_documenti_ricostruiti_danno_altri_byte) {
+    const caso_senza_ritorno& c = GetParam();
+    documenti_ricostruiti r;
+    EXPECT_EQ(fuzz::giro_completo(documento_linea(c.linea), documento_treno(c.treno), true, &r), fuzz::esito_giro::diverso);
+    EXPECT_GT(r.differenze_totali, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(documenti_ricostruiti, casi_senza_ritorno_nominati, ::testing::ValuesIn(senza_ritorno),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 // ---- the fuzz corpora ----
 
 // Every input of the build's corpora that builds without error comes back

@@ -20,8 +20,9 @@
 
 const char* const casi_senza_ritorno =
     "(1) i file costruiti senza il profilo della linea: le curve non ci sono; "
-    "(2) un oggetto nella cui cella è caduta dopo la cella di fermata di una stazione: un segnale, un "
-    "rallentamento, un punto di codice, un cartello senza testo o tutti i segni di una montagna; "
+    "(2) un segnale, o l'inizio o il cartello di avviso di un rallentamento, su cui è caduta dopo la cella di "
+    "fermata di una stazione, "
+    "o lì un cartello indicatore senza testo seguito da un altro cartello; "
     "(3) un segno di preavviso scritto sopra un altro fuori dall'ordine dei documenti ricostruiti: quello di "
     "una stazione sopra quello di un segnale, o quelli di due segnali vicini scritti non in ordine di posizione; "
     "(4) due montagne che si coprono in parte o del tutto, o due montagne con i segni le cui celle si toccano; "
