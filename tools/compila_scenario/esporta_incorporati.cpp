@@ -8,6 +8,7 @@
 #include "documents/documenti.h"
 #include "driver/genera_scenario.h"
 #include "platform/percorso.h"
+#include "platform/piattaforma.h"
 #include "platform/sistema_file.h"
 #include "records/nomi_file.h"
 
@@ -32,10 +33,13 @@ int esporta_incorporati(const std::string& cartella, std::ostream& out, std::ost
         std::error_code ec;
         if (!fs::is_directory(piattaforma::percorso_utf8(cartella), ec))
             throw errore_di_uso("la cartella '" + cartella + "' non esiste");
-        const std::string linea = (piattaforma::percorso_utf8(cartella) / documento_linea_esportato).string();
-        const std::string treno = (piattaforma::percorso_utf8(cartella) / documento_treno_esportato).string();
+        // Names stay UTF-8 strings; only the file system calls see paths.
+        const std::string base = cartella.back() == '/' || cartella.back() == piattaforma::separatore[0]
+                                     ? cartella
+                                     : cartella + piattaforma::separatore;
+        const std::string linea = base + documento_linea_esportato, treno = base + documento_treno_esportato;
         for (const std::string& f : {linea, treno})
-            if (fs::exists(fs::symlink_status(f, ec)))
+            if (fs::exists(fs::symlink_status(piattaforma::percorso_utf8(f), ec)))
                 throw errore_di_uso("'" + f + "' esiste già: i documenti di un autore non vengono mai sostituiti");
         const documenti_incorporati d = testi_incorporati();
         piattaforma::disco().sostituisci_insieme({piattaforma::file_con(linea, d.linea), piattaforma::file_con(treno, d.treno)});
