@@ -4,7 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdio>
-#include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -30,7 +30,6 @@ const char* const casi_senza_ritorno =
 
 namespace {
 
-constexpr int32_t tratto_oltre_la_fine = 7000;
 constexpr int primo_testo = 80;  // board texts fill the table from entry 80 downward
 
 // ---- writing the documents ----
@@ -548,7 +547,8 @@ private:
 };
 
 std::string nome_file(const std::string& percorso) {
-    return std::filesystem::path(percorso).filename().string();
+    const size_t separatore = percorso.find_last_of("/\\");
+    return separatore == std::string::npos ? percorso : percorso.substr(separatore + 1);
 }
 
 void confronta_celle(const scenario& sc, const stato_compilazione& s, confronto& f) {
