@@ -219,6 +219,27 @@ TEST(documenti_ricostruiti, file_modificato_a_mano_elenca_le_differenze) {
     EXPECT_EQ(binari(di_nuovo.percorso()), strumento::binari_del_generatore());
 }
 
+TEST(documenti_ricostruiti, le_prime_cento_differenze_poi_quante_altre) {
+    prova::cartella_temporanea scenario, documenti;
+    genera_in(scenario.percorso());
+    // A signal time in 130 empty cells (type byte 0).
+    const fs::path celle = scenario / "Verzana_Lopri_670.dat";
+    std::string dati = prova::leggi_file(celle);
+    int cambiate = 0;
+    for (size_t n = 2; cambiate < 130; ++n)
+        if (dati.at(n * 15) == 0) dati.at(n * 15 + 9) = 77, ++cambiate;
+    prova::scrivi_file(celle, dati);
+    const auto esito = esegui_mostra(q(scenario.percorso()) + " --documenti " + q(documenti.percorso()));
+    EXPECT_EQ(esito.stato, 1);
+    EXPECT_NE(esito.uscita.find("compilati danno 130 differenze:\n"), std::string::npos) << esito.uscita;
+    size_t righe = 0;
+    for (size_t i = esito.uscita.find("tempo_segnale: costruito 77"); i != std::string::npos;
+         i = esito.uscita.find("tempo_segnale: costruito 77", i + 1))
+        ++righe;
+    EXPECT_EQ(righe, 100u);
+    EXPECT_NE(esito.uscita.find("\n  e altre 30\n"), std::string::npos) << esito.uscita;
+}
+
 TEST(documenti_ricostruiti, riga_del_profilo_modificata) {
     prova::cartella_temporanea scenario, documenti;
     genera_in(scenario.percorso());
