@@ -100,6 +100,14 @@ std::vector<std::pair<int64_t, int64_t>> linee_profilo(const std::vector<int64_t
     return linee;
 }
 
+/// The same, without a lone line that gives the value the cells have
+/// with no line at all (`vuoto`): an author leaves such a section empty.
+std::vector<std::pair<int64_t, int64_t>> linee_profilo(const std::vector<int64_t>& codici, int64_t vuoto) {
+    std::vector<std::pair<int64_t, int64_t>> linee = linee_profilo(codici);
+    if (linee.size() == 1 && linee[0].second == vuoto) linee.clear();
+    return linee;
+}
+
 // ---- the line description ----
 
 struct contesto {
@@ -168,9 +176,10 @@ void sezione_generale_linea(const contesto& c, documento& d) {
     const int64_t lunghezza = c.voce(voce_generale).fine_m;
     d.voce("lunghezza percorso", {numero(lunghezza)}, "la linea e' lunga " + km_linea(lunghezza));
     progressive(c, d);
-    d.voce("sfondo uno", {numero(sc.inizio_m)}, "primo sfondo");
-    d.voce("sfondo due", {numero(sc.posizione_m)}, "secondo sfondo");
-    d.voce("sfondo tre", {numero(sc.fine_m)}, "terzo sfondo");
+    // A value left at 0 is the one the files have with no line at all.
+    if (sc.inizio_m != 0) d.voce("sfondo uno", {numero(sc.inizio_m)}, "primo sfondo");
+    if (sc.posizione_m != 0) d.voce("sfondo due", {numero(sc.posizione_m)}, "secondo sfondo");
+    if (sc.fine_m != 0) d.voce("sfondo tre", {numero(sc.fine_m)}, "terzo sfondo");
     if (tr.inizio_m != 0 || tr.fine_m != 0 || tr.posizione_m != 0) {
         const int32_t codici = tr.posizione_m == 9 ? 9 : 4;
         d.voce("ripetizione segnali " + numero(codici) + " codici", {numero(tr.inizio_m), numero(tr.fine_m)},
@@ -207,7 +216,7 @@ std::vector<int64_t> codici_cella(const contesto& c, uint8_t cella::*campo) {
 
 void pendenze(const contesto& c, documento& d) {
     d.riga("[pendenze]");
-    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_pendenza))) {
+    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_pendenza), 100)) {
         const int64_t g = codice - 100;
         d.voce("pendenza", {numero(p), numero(g)}, "dal " + km_linea(p) + " pendenza " + numero(g) + " per mille");
     }
@@ -333,18 +342,21 @@ void sezione_generale_treno(const contesto& c, documento& d) {
     d.riga("[generale]");
     d.commento("Treno " + tr.nome_voce + " dello scenario " + c.voce(voce_scenario).nome_voce +
            " ricostruito dai file costruiti");
-    d.voce("numero vetture", {numero(g.posizione_m)}, numero(g.posizione_m) + " vetture");
-    d.voce("percentuale massa frenata", {numero(g.inizio_m)}, "massa frenata " + numero(g.inizio_m) + " per cento");
-    d.voce("sabbia", {numero(tr.numero_a)}, "sabbia");
-    d.voce("orologio", {numero(tr.numero_c), numero(tr.numero_d), numero(tr.numero_e)}, "ora di partenza");
+    // A value left at 0 is the one the files have with no line at all.
+    if (g.posizione_m != 0) d.voce("numero vetture", {numero(g.posizione_m)}, numero(g.posizione_m) + " vetture");
+    if (g.inizio_m != 0)
+        d.voce("percentuale massa frenata", {numero(g.inizio_m)}, "massa frenata " + numero(g.inizio_m) + " per cento");
+    if (tr.numero_a != 0) d.voce("sabbia", {numero(tr.numero_a)}, "sabbia");
+    if (tr.numero_c != 0 || tr.numero_d != 0 || tr.numero_e != 0)
+        d.voce("orologio", {numero(tr.numero_c), numero(tr.numero_d), numero(tr.numero_e)}, "ora di partenza");
 }
 
 void aderenze_velocita(const contesto& c, documento& d) {
     d.riga("[aderenze]");
-    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_aderenza)))
+    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_aderenza), 0))
         d.voce("aderenza", {numero(p), numero(codice)}, "dal " + km_linea(p) + " aderenza " + numero(codice));
     d.riga("[vel_limite]");
-    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_velocita)))
+    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_velocita), 0))
         d.voce("velocita", {numero(p), numero(5 * codice)}, "dal " + km_linea(p) + " limite " + numero(5 * codice) + " km/h");
 }
 
