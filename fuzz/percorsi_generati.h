@@ -11,6 +11,7 @@
 // rebuilt from the records, and whether those give back the same records.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <random>

@@ -11,6 +11,7 @@
 #include "elenco.h"
 #include "file_scenario.h"
 #include "platform/percorso.h"
+#include "platform/piattaforma.h"
 #include "ricostruzione.h"
 
 namespace fs = std::filesystem;
@@ -57,11 +58,14 @@ std::vector<std::string> file_di(const nomi_scenario& n, bool profilo) {
 /// The rebuilt documents into `cartella` as linea.txt and treno.txt, never
 /// over a file already there; what they lack and how they differ on `out`.
 int scrivi_documenti(const scenario& s, const std::string& cartella, std::ostream& out) {
-    const fs::path base = piattaforma::percorso_utf8(cartella);
-    const std::string linea = (base / "linea.txt").string(), treno = (base / "treno.txt").string();
+    // Names stay UTF-8 strings; only the file system calls see paths.
+    const std::string base = cartella.empty() || cartella.back() == '/' || cartella.back() == piattaforma::separatore[0]
+                                 ? cartella
+                                 : cartella + piattaforma::separatore;
+    const std::string linea = base + "linea.txt", treno = base + "treno.txt";
     for (const std::string& f : {linea, treno}) {
         std::error_code ec;
-        if (fs::exists(fs::symlink_status(f, ec)))
+        if (fs::exists(fs::symlink_status(piattaforma::percorso_utf8(f), ec)))
             throw errore_mostra(tra_apici(f) + " esiste già: scegli una cartella senza linea.txt né treno.txt");
     }
     const documenti_ricostruiti d = ricostruisci_documenti(s);
@@ -70,7 +74,7 @@ int scrivi_documenti(const scenario& s, const std::string& cartella, std::ostrea
         scrivi_intero(treno, d.treno);
     } catch (...) {
         std::error_code ec;
-        fs::remove(linea, ec);
+        fs::remove(piattaforma::percorso_utf8(linea), ec);
         throw;
     }
     out << "scritti " << linea << " e " << treno << "\n";

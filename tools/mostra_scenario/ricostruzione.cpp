@@ -4,7 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdio>
-#include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -20,16 +20,17 @@
 #include "records/posizioni.h"
 
 const char* const casi_senza_ritorno =
-    "un oggetto la cui cella è stata presa dopo dalla cella di fermata di una stazione (di un cartello "
-    "indicatore resta solo il testo, di un cartello senza testo nulla); una montagna coperta del tutto da "
-    "un'altra o che ne spezza una in due; un segno di preavviso coperto da un altro; un testo che contiene "
-    "sia le virgolette sia una virgola o un a capo; una stazione vuota dopo l'ultima; un file costruito "
-    "senza il profilo della linea (le curve non ci sono) o modificato a mano, o una costruzione finita "
-    "con un errore";
+    "(1) i file costruiti senza il profilo della linea: le curve non ci sono; "
+    "(2) un segnale, o l'inizio o il cartello di avviso di un rallentamento, su cui è caduta dopo la cella di "
+    "fermata di una stazione, "
+    "o lì un cartello indicatore senza testo seguito da un altro cartello; "
+    "(3) un segno di preavviso scritto sopra un altro fuori dall'ordine dei documenti ricostruiti: quello di "
+    "una stazione sopra quello di un segnale, o quelli di due segnali vicini scritti non in ordine di posizione; "
+    "(4) due montagne che si coprono in parte o del tutto, o due montagne con i segni le cui celle si toccano; "
+    "in più ogni file modificato a mano e ogni costruzione finita con un errore";
 
 namespace {
 
-constexpr int32_t tratto_oltre_la_fine = 7000;
 constexpr int primo_testo = 80;  // board texts fill the table from entry 80 downward
 
 // ---- writing the documents ----
@@ -97,6 +98,14 @@ std::vector<std::pair<int64_t, int64_t>> linee_profilo(const std::vector<int64_t
         const int64_t p = metri_per_cella * (ultima - 2);
         for (int64_t n = ultima - 2; n <= ultima; ++n) linee.push_back({p, codici[static_cast<size_t>(n)]});
     }
+    return linee;
+}
+
+/// The same, without a lone line that gives the value the cells have
+/// with no line at all (`vuoto`): an author leaves such a section empty.
+std::vector<std::pair<int64_t, int64_t>> linee_profilo(const std::vector<int64_t>& codici, int64_t vuoto) {
+    std::vector<std::pair<int64_t, int64_t>> linee = linee_profilo(codici);
+    if (linee.size() == 1 && linee[0].second == vuoto) linee.clear();
     return linee;
 }
 
@@ -168,9 +177,10 @@ void sezione_generale_linea(const contesto& c, documento& d) {
     const int64_t lunghezza = c.voce(voce_generale).fine_m;
     d.voce("lunghezza percorso", {numero(lunghezza)}, "la linea e' lunga " + km_linea(lunghezza));
     progressive(c, d);
-    d.voce("sfondo uno", {numero(sc.inizio_m)}, "primo sfondo");
-    d.voce("sfondo due", {numero(sc.posizione_m)}, "secondo sfondo");
-    d.voce("sfondo tre", {numero(sc.fine_m)}, "terzo sfondo");
+    // A value left at 0 is the one the files have with no line at all.
+    if (sc.inizio_m != 0) d.voce("sfondo uno", {numero(sc.inizio_m)}, "primo sfondo");
+    if (sc.posizione_m != 0) d.voce("sfondo due", {numero(sc.posizione_m)}, "secondo sfondo");
+    if (sc.fine_m != 0) d.voce("sfondo tre", {numero(sc.fine_m)}, "terzo sfondo");
     if (tr.inizio_m != 0 || tr.fine_m != 0 || tr.posizione_m != 0) {
         const int32_t codici = tr.posizione_m == 9 ? 9 : 4;
         d.voce("ripetizione segnali " + numero(codici) + " codici", {numero(tr.inizio_m), numero(tr.fine_m)},
@@ -208,7 +218,7 @@ std::vector<int64_t> codici_cella(const contesto& c, uint8_t cella::*campo) {
 
 void pendenze(const contesto& c, documento& d) {
     d.riga("[pendenze]");
-    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_pendenza))) {
+    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_pendenza), 100)) {
         const int64_t g = codice - 100;
         d.voce("pendenza", {numero(p), numero(g)}, "dal " + km_linea(p) + " pendenza " + numero(g) + " per mille");
     }
@@ -334,18 +344,21 @@ void sezione_generale_treno(const contesto& c, documento& d) {
     d.riga("[generale]");
     d.commento("Treno " + tr.nome_voce + " dello scenario " + c.voce(voce_scenario).nome_voce +
            " ricostruito dai file costruiti");
-    d.voce("numero vetture", {numero(g.posizione_m)}, numero(g.posizione_m) + " vetture");
-    d.voce("percentuale massa frenata", {numero(g.inizio_m)}, "massa frenata " + numero(g.inizio_m) + " per cento");
-    d.voce("sabbia", {numero(tr.numero_a)}, "sabbia");
-    d.voce("orologio", {numero(tr.numero_c), numero(tr.numero_d), numero(tr.numero_e)}, "ora di partenza");
+    // A value left at 0 is the one the files have with no line at all.
+    if (g.posizione_m != 0) d.voce("numero vetture", {numero(g.posizione_m)}, numero(g.posizione_m) + " vetture");
+    if (g.inizio_m != 0)
+        d.voce("percentuale massa frenata", {numero(g.inizio_m)}, "massa frenata " + numero(g.inizio_m) + " per cento");
+    if (tr.numero_a != 0) d.voce("sabbia", {numero(tr.numero_a)}, "sabbia");
+    if (tr.numero_c != 0 || tr.numero_d != 0 || tr.numero_e != 0)
+        d.voce("orologio", {numero(tr.numero_c), numero(tr.numero_d), numero(tr.numero_e)}, "ora di partenza");
 }
 
 void aderenze_velocita(const contesto& c, documento& d) {
     d.riga("[aderenze]");
-    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_aderenza)))
+    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_aderenza), 0))
         d.voce("aderenza", {numero(p), numero(codice)}, "dal " + km_linea(p) + " aderenza " + numero(codice));
     d.riga("[vel_limite]");
-    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_velocita)))
+    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_velocita), 0))
         d.voce("velocita", {numero(p), numero(5 * codice)}, "dal " + km_linea(p) + " limite " + numero(5 * codice) + " km/h");
 }
 
@@ -424,7 +437,14 @@ void rallentamenti(const contesto& c, documento& d) {
             break;
         }
         const bool gradini = gradino.has_value() && avviso.has_value();
-        const int64_t lunghezza = metri_per_cella * (cella_fine - 1) - x;
+        // Any length that ends in the end cell: a whole number of 50 m when
+        // one does.
+        int64_t lunghezza = metri_per_cella * (cella_fine - 1) - x;
+        for (int64_t scarto = -25; scarto <= 25; ++scarto)
+            if ((lunghezza + scarto) % metri_per_cella == 0 && cella_con_uno(x + lunghezza + scarto) == cella_fine) {
+                lunghezza += scarto;
+                break;
+            }
         d.voce("rallentamento",
                {numero(x), numero(inizio.valore_1), numero(lunghezza), numero(inizio.valore_3), numero(gradini ? 1 : 0),
                 numero(inizio.valore_2)},
@@ -541,7 +561,8 @@ private:
 };
 
 std::string nome_file(const std::string& percorso) {
-    return std::filesystem::path(percorso).filename().string();
+    const size_t separatore = percorso.find_last_of("/\\");
+    return separatore == std::string::npos ? percorso : percorso.substr(separatore + 1);
 }
 
 void confronta_celle(const scenario& sc, const stato_compilazione& s, confronto& f) {
