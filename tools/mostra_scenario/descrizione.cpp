@@ -324,19 +324,19 @@ descrizione_scenario descrivi(const scenario& s) {
     d.ultima_cella = static_cast<int64_t>(s.celle.size()) - 1;
     d.con_profilo = s.profilo.has_value();
     if (s.profilo) {
-        const std::vector<riga_profilo>& righe = *s.profilo;
-        const int64_t fino_a = std::min<int64_t>(std::max<int32_t>(d.lunghezza_linea, 0),
-                                                 static_cast<int64_t>(righe.size()) - 1);
-        double lunghezza = 0;
-        int64_t r = 1;
-        auto tracciata = [&](int64_t k) {
-            return righe[static_cast<size_t>(k)][0].tag != valore_profilo::vuoto &&
-                   righe[static_cast<size_t>(k)][1].tag != valore_profilo::vuoto;
+        // The plan read in order from row 0, each row against the one before.
+        const int64_t fino_a = std::min<int64_t>(std::max<int32_t>(d.lunghezza_linea, 0), s.profilo->size() - 1);
+        auto tracciata = [](const riga_profilo& x) {
+            return x[0].tag != valore_profilo::vuoto && x[1].tag != valore_profilo::vuoto;
         };
-        if (fino_a >= 1 && tracciata(0)) {
-            for (; r <= fino_a && tracciata(r); ++r) {
-                const riga_profilo &a = righe[static_cast<size_t>(r - 1)], &b = righe[static_cast<size_t>(r)];
+        auto righe = s.profilo->righe();
+        riga_profilo a, b;
+        if (fino_a >= 1 && righe.prossima(a) && tracciata(a)) {
+            double lunghezza = 0;
+            int64_t r = 1;
+            for (; r <= fino_a && righe.prossima(b) && tracciata(b); ++r) {
                 lunghezza += std::hypot(b[0].numero - a[0].numero, b[1].numero - a[1].numero);
+                a = b;
             }
             d.lunghezza_tracciato = lunghezza;
             d.riga_tracciato = r - 1;
