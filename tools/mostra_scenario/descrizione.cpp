@@ -1,6 +1,7 @@
 #include "descrizione.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -330,14 +331,23 @@ descrizione_scenario descrivi(const scenario& s) {
             return x[0].tag != valore_profilo::vuoto && x[1].tag != valore_profilo::vuoto;
         };
         auto righe = s.profilo->righe();
-        riga_profilo a, b;
+        constexpr size_t lotto = 512;
+        std::array<riga_profilo, lotto> letti;
+        riga_profilo a;
         if (fino_a >= 1 && righe.prossima(a) && tracciata(a)) {
             double lunghezza = 0;
             int64_t r = 1;
-            for (; r <= fino_a && righe.prossima(b) && tracciata(b); ++r) {
-                lunghezza += std::hypot(b[0].numero - a[0].numero, b[1].numero - a[1].numero);
-                a = b;
-            }
+            bool interrotto = false;
+            for (size_t n; !interrotto && r <= fino_a && (n = righe.prossime(letti.data(), lotto)) != 0;)
+                for (size_t i = 0; i < n; ++i, ++r) {
+                    const riga_profilo& b = letti[i];
+                    if (r > fino_a || !tracciata(b)) {
+                        interrotto = true;
+                        break;
+                    }
+                    lunghezza += std::hypot(b[0].numero - a[0].numero, b[1].numero - a[1].numero);
+                    a = b;
+                }
             d.lunghezza_tracciato = lunghezza;
             d.riga_tracciato = r - 1;
         }
