@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "documentazione/esempi.h"
-#include "support/cartella_temporanea.h"
+#include "support/prova.h"
 
 namespace {
 
@@ -32,12 +32,6 @@ const blocco& blocco_etichettato(const std::vector<blocco>& blocchi, const std::
     }
     if (!trovato) throw std::runtime_error("nessun blocco '" + tipo + " " + nome + "'");
     return *trovato;
-}
-
-std::string crlf(const std::vector<std::string>& righe) {
-    std::string t;
-    for (const auto& r : righe) t += r + "\r\n";
-    return t;
 }
 
 struct sessione {
@@ -113,8 +107,8 @@ TEST(readme, l_esempio_di_compila_scenario_funziona_come_stampato) {
     ASSERT_EQ(json.size(), 1u);
 
     prova::cartella_temporanea cartella;
-    prova::scrivi_file(cartella / "linea_esempio.txt", crlf(linea));
-    prova::scrivi_file(cartella / "treno_esempio.txt", crlf(treno));
+    prova::scrivi_file(cartella / "linea_esempio.txt", prova::crlf(linea));
+    prova::scrivi_file(cartella / "treno_esempio.txt", prova::crlf(treno));
 
     auto esito = esegui(riuscita.comandi, cartella.percorso());
     EXPECT_EQ(esito.stato, 0);
@@ -126,7 +120,7 @@ TEST(readme, l_esempio_di_compila_scenario_funziona_come_stampato) {
     for (std::string& r : treno_4520)
         if (r.find("Valle Bassa") != std::string::npos) r.replace(r.find("4500"), 4, "4520");
     ASSERT_NE(treno_4520, treno);
-    prova::scrivi_file(cartella / "treno_esempio.txt", crlf(treno_4520));
+    prova::scrivi_file(cartella / "treno_esempio.txt", prova::crlf(treno_4520));
     for (const std::string& nome : prova::nomi_in(cartella / "scenario")) fs::remove(cartella / "scenario" / nome);
     esito = esegui(errore.comandi, cartella.percorso());
     EXPECT_EQ(esito.stato, 1);
