@@ -262,7 +262,7 @@ attendi incorporati_senza_profilo 0 2 "compilato senza errori"
 attendi piccola_con_gradi 0 3 "compilato senza errori: celle 241, stazioni 2, segnali 2, punti di codice posati dal compilatore: 5"
 attendi stazione_fuori_griglia 1 0 "treno_4520.txt:12:14: errore 8: posizione della stazione non multipla di 50 (posizione 4520 m)"
 attendi stazione_fuori_griglia_scrivi_sempre 1 3 "treno_4520.txt:12:14: errore 8"
-attendi parola_latin1 0 3 "linea_latin1.txt:9:1: avviso: 'pend$(printf '\xc3\xa8')nza' non e' una parola chiave"
+attendi parola_latin1 0 3 "linea_latin1.txt:9:1: avviso: 'pend$(printf '\xc3\xa8')nza' non è una parola chiave"
 attendi parola_latin1_controllo 0 0 "'pend$(printf '\xc3\xa8')nza'"
 attendi identita_occupata 1 0 "errore 1250"
 attendi identita_occupata_scrivi_sempre 1 0 "1250"
@@ -381,7 +381,7 @@ esegui "$m" "$lavoro/casi/pagina_mancante" wine "$win64/bin/mostra_scenario.exe"
 grep -q '^mostra_scenario: manca\\p.html: impossibile scrivere: ' "$lavoro/casi/pagina_mancante.err" ||
     fallisci "mostra_scenario.exe --html in una cartella mancante: $(cat "$lavoro/casi/pagina_mancante.err")"
 [[ "$(contenuto "$m")" == "$prima" ]] || fallisci "mostra_scenario.exe ha lasciato file in $m"
-verificato "mostra_scenario.exe: una pagina che non si puo' scrivere, stato 2 e nessun file lasciato"
+verificato "mostra_scenario.exe: una pagina che non si può scrivere, stato 2 e nessun file lasciato"
 
 # ------------------------------------------------------------ the zip
 
