@@ -16,7 +16,7 @@
 #include "support/prova.h"
 #include "train_compiler/compila_treno.h"
 
-class BancoTreno : public ::testing::Test {
+class banco_treno : public ::testing::Test {
 protected:
     void SetUp() override {
         prova::prepara_stato(s, fs, "/prova");
