@@ -98,12 +98,6 @@ std::string resto(std::istringstream& in) {
     return r;
 }
 
-std::string con_fine_riga(const std::vector<std::string>& righe, const std::string& fine) {
-    std::string testo;
-    for (const std::string& r : righe) testo += r + fine;
-    return testo;
-}
-
 esecuzione esegui(const esempio& e, const prova::cartella_temporanea& cartella) {
     std::string opzioni;
     std::string fine_riga = "\r\n";
@@ -112,8 +106,8 @@ esecuzione esegui(const esempio& e, const prova::cartella_temporanea& cartella) 
         if (r == "a_capo LF") fine_riga = "\n";
         if (r == "a_capo CR") fine_riga = "\r";
     }
-    prova::scrivi_file(cartella / "linea.txt", con_fine_riga(e.linea, fine_riga));
-    prova::scrivi_file(cartella / "treno.txt", con_fine_riga(e.treno, fine_riga));
+    prova::scrivi_file(cartella / "linea.txt", prova::con_fine_riga(e.linea, fine_riga));
+    prova::scrivi_file(cartella / "treno.txt", prova::con_fine_riga(e.treno, fine_riga));
     fs::create_directory(cartella / "uscita");
     esecuzione x;
     x.uscita = cartella / "uscita";

@@ -1,5 +1,5 @@
 // The one test-support header: what tests across the rooms share.
-//   - documents as CR LF lines (crlf);
+//   - documents as CR LF lines (crlf), or with another line end;
 //   - a build state of the built-in scenario, its files in memory or on disk
 //     (prepara_stato);
 //   - the built-in scenario's name, train number and file names, written out
@@ -18,15 +18,21 @@
 
 namespace prova {
 
-/// A document made of these lines, each ended by CR LF (the last one too).
+/// A document made of these lines, each ended by `fine` (the last one too).
 template <class Righe>
-std::string crlf(const Righe& righe) {
+std::string con_fine_riga(const Righe& righe, std::string_view fine) {
     std::string testo;
     for (const auto& r : righe) {
         testo += r;
-        testo += "\r\n";
+        testo += fine;
     }
     return testo;
+}
+
+/// A document made of these lines, each ended by CR LF (the last one too).
+template <class Righe>
+std::string crlf(const Righe& righe) {
+    return con_fine_riga(righe, "\r\n");
 }
 inline std::string crlf(std::initializer_list<std::string_view> righe) { return crlf<>(righe); }
 
