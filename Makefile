@@ -15,9 +15,10 @@ CMAKE_SETUP = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 deps:
 	./tools/installa_dipendenze.sh
 
-# Only what make run runs, with the compiler's warnings left as warnings.
+# Only what make run runs, with the compiler's warnings left as warnings
+# (said each time: the cache keeps ON after make build).
 run: deps
-	$(CMAKE_SETUP)
+	$(CMAKE_SETUP) -DSCENARIO_WERROR=OFF
 	cmake --build $(BUILD) --target genera_scenario compila_scenario mostra_scenario
 	$(BUILD)/bin/genera_scenario
 
@@ -30,10 +31,6 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
 	./tools/ci_sanitizzatori_fuzz.sh
 	$(MAKE) test-windows
-
-clean:
-	rm -rf $(BUILD)
-	rm -rf build-asan build-fuzz
 
 # The Windows program, cross-compiled with mingw-w64:
 #   make windows       $(WIN64_BUILD)/bin/genera_scenario.exe (64-bit) and
@@ -69,6 +66,9 @@ test-windows: build windows dist
 	./tests/windows/prova_wine.sh $(BUILD) $(WIN64_BUILD) $(WIN32_BUILD)
 	./tests/windows/prova_strumenti_wine.sh $(BUILD) $(WIN64_BUILD) $(WIN32_BUILD) $(DIST_ZIP)
 
+# Every build folder the targets above make.
 clean: clean-windows
+	rm -rf $(BUILD) build-asan build-fuzz
+
 clean-windows:
 	rm -rf $(WIN64_BUILD) $(WIN32_BUILD) $(dir $(DIST_ZIP))

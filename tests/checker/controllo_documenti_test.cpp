@@ -17,17 +17,14 @@
 #include "driver/memorizza_percorso.h"
 #include "records/nomi_file.h"
 #include "platform/sistema_file.h"
+#include "support/prova.h"
 
 namespace {
 
 using linee = std::vector<std::string>;
 using doc = documento_controllato;
 
-std::string righe(const linee& l) {
-    std::string t;
-    for (const std::string& r : l) t += r + "\r\n";
-    return t;
-}
+std::string righe(const linee& l) { return prova::crlf(l); }
 
 const linee linea_base = {"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza, 0, 0", "[fine]"};
 

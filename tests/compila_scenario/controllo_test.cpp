@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "strumento_prova.h"
+#include "support/prova.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(controllo_nello_strumento, un_errore_dopo_una_compilazione_buona_lascia_i
     EXPECT_TRUE(esito.errori.ends_with("; file scritti comunque (--scrivi-sempre)\n")) << esito.errori;
     const auto scritti = strumento::contenuti(uscita.percorso());
     ASSERT_EQ(scritti.size(), 3u);
-    EXPECT_NE(scritti.at("Verzana_Lopri_670.sim"), buoni.at("Verzana_Lopri_670.sim"));
+    EXPECT_NE(scritti.at(prova::file_tabella), buoni.at(prova::file_tabella));
 }
 
 TEST_F(controllo_nello_strumento, errore_25_con_il_suo_motivo) {

@@ -9,6 +9,7 @@
 
 #include "output/formato.h"
 #include "strumento_prova.h"
+#include "support/prova.h"
 
 namespace {
 
@@ -90,21 +91,21 @@ TEST_F(documenti_incorporati, la_cartella_corrente_e_l_uscita_normale) {
 }
 
 TEST_F(documenti_incorporati, senza_profilo_il_profilo_esistente_resta_com_era) {
-    scrivi_file(uscita / "Verzana_Lopri_linea.dat", "profilo di prima");
+    scrivi_file(uscita / prova::file_profilo, "profilo di prima");
     auto esito = compila_in_uscita(" --senza-profilo");
     EXPECT_EQ(esito.stato, 0) << esito.errori;
     auto scritti = strumento::contenuti(uscita.percorso());
-    EXPECT_EQ(scritti["Verzana_Lopri_linea.dat"], "profilo di prima");
-    EXPECT_EQ(scritti["Verzana_Lopri_670.sim"], attesi->at("Verzana_Lopri_670.sim"));
-    EXPECT_EQ(scritti["Verzana_Lopri_670.dat"], attesi->at("Verzana_Lopri_670.dat"));
+    EXPECT_EQ(scritti[prova::file_profilo], "profilo di prima");
+    EXPECT_EQ(scritti[prova::file_tabella], attesi->at(prova::file_tabella));
+    EXPECT_EQ(scritti[prova::file_celle], attesi->at(prova::file_celle));
     EXPECT_EQ(scritti.size(), 3u);
 }
 
 // The natural way for an author: the documents carry the builder's names and
 // the output goes next to them. The compiler's deletions must not reach them.
 TEST_F(documenti_incorporati, documenti_con_i_nomi_del_generatore_nella_cartella_di_uscita) {
-    linea = uscita / "Verzana_Lopri_linea.txt";
-    treno = uscita / "Verzana_Lopri_670-.txt";
+    linea = uscita / prova::file_linea_txt;
+    treno = uscita / prova::file_treno_txt;
     scrivi_file(linea, documenti.linea);
     scrivi_file(treno, documenti.treno);
     auto esito = compila_in_uscita();
@@ -118,13 +119,13 @@ TEST_F(documenti_incorporati, documenti_con_i_nomi_del_generatore_nella_cartella
 // Files in the output folder that carry the documents' names but are not
 // the author's inputs are neither read nor deleted.
 TEST_F(documenti_incorporati, file_estranei_con_i_nomi_dei_documenti_restano_intatti) {
-    scrivi_file(uscita / "Verzana_Lopri_linea.txt", "non sono la linea\r\n");
-    scrivi_file(uscita / "Verzana_Lopri_670-.txt", "non sono il treno\r\n");
+    scrivi_file(uscita / prova::file_linea_txt, "non sono la linea\r\n");
+    scrivi_file(uscita / prova::file_treno_txt, "non sono il treno\r\n");
     auto esito = compila_in_uscita();
     EXPECT_EQ(esito.stato, 0) << esito.errori;
     auto scritti = strumento::contenuti(uscita.percorso());
-    EXPECT_EQ(scritti["Verzana_Lopri_linea.txt"], "non sono la linea\r\n");
-    EXPECT_EQ(scritti["Verzana_Lopri_670-.txt"], "non sono il treno\r\n");
+    EXPECT_EQ(scritti[prova::file_linea_txt], "non sono la linea\r\n");
+    EXPECT_EQ(scritti[prova::file_treno_txt], "non sono il treno\r\n");
     for (const auto& [nome, dati] : *attesi) EXPECT_EQ(scritti[nome], dati) << nome;
 }
 
@@ -138,12 +139,12 @@ TEST_F(documenti_incorporati, nome_e_treno_scelti_dall_autore) {
     EXPECT_EQ(tabella[voce_treno].nome_voce, "12");
     // The identity only changes the identity code in cell 1.
     auto celle = decodifica_celle(leggi_file(uscita / "Prova_Linea_12.dat"));
-    auto celle_attese = decodifica_celle(attesi->at("Verzana_Lopri_670.dat"));
+    auto celle_attese = decodifica_celle(attesi->at(prova::file_celle));
     ASSERT_EQ(celle.size(), celle_attese.size());
     EXPECT_EQ(celle[1].valore_1, 5121);
     celle[1].valore_2 = celle_attese[1].valore_2;
     EXPECT_TRUE(celle == celle_attese);
-    EXPECT_EQ(leggi_file(uscita / "Prova_Linea_linea.dat"), attesi->at("Verzana_Lopri_linea.dat"));
+    EXPECT_EQ(leggi_file(uscita / "Prova_Linea_linea.dat"), attesi->at(prova::file_profilo));
 }
 
 // Lines that match no keyword, inserted before the closing line, change nothing.
@@ -183,10 +184,10 @@ TEST_F(documenti_incorporati, byte_oltre_127_in_un_altra_codifica) {
     scrivi_file(treno, treno_latino);
     auto esito = compila_in_uscita();
     EXPECT_EQ(esito.stato, 0) << esito.errori;
-    auto tabella = decodifica_tabella(leggi_file(uscita / "Verzana_Lopri_670.sim"));
+    auto tabella = decodifica_tabella(leggi_file(uscita / prova::file_tabella));
     EXPECT_EQ(tabella[75].nome_voce, "(2\xC2\xB0 Bivio)(Orte Sud)");
     EXPECT_EQ(tabella[76].nome_voce, "(1\xC2\xB0 Bivio)(Orte Sud)");
-    EXPECT_EQ(leggi_file(uscita / "Verzana_Lopri_670.dat"), attesi->at("Verzana_Lopri_670.dat"));
+    EXPECT_EQ(leggi_file(uscita / prova::file_celle), attesi->at(prova::file_celle));
     EXPECT_EQ(leggi_file(linea), linea_utf8);
     EXPECT_EQ(leggi_file(treno), treno_latino);
 }

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "strumento_prova.h"
+#include "support/prova.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ TEST_P(documento_con_errore, scrivi_sempre_scrive_quel_che_il_generatore_scriver
     if (c.binari) {
         EXPECT_EQ(prova::nomi_in(uscita.percorso()), std::set<std::string>(strumento::binari_con_profilo.begin(),
                                                                            strumento::binari_con_profilo.end()));
-        EXPECT_EQ(fs::file_size(uscita / "Verzana_Lopri_670.dat"), 15u * 341u);
+        EXPECT_EQ(fs::file_size(uscita / prova::file_celle), 15u * 341u);
     } else {
         EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
     }

@@ -15,7 +15,7 @@
 #include "driver/genera_scenario.h"
 #include "records/nomi_file.h"
 #include "platform/sistema_file.h"
-#include "support/cartella_temporanea.h"
+#include "support/prova.h"
 
 namespace strumento {
 
@@ -29,11 +29,7 @@ inline prova::esito_processo compila(const std::string& argomenti, const fs::pat
 inline std::string q(const fs::path& p) { return prova::tra_apici(p.string()); }
 
 /// A document made of these lines, each ended by CR LF.
-inline std::string righe(const std::vector<std::string>& linee) {
-    std::string testo;
-    for (const std::string& l : linee) testo += l + "\r\n";
-    return testo;
-}
+inline std::string righe(const std::vector<std::string>& linee) { return prova::crlf(linee); }
 
 struct coppia_documenti {
     std::string linea;
@@ -44,10 +40,7 @@ struct coppia_documenti {
 inline coppia_documenti documenti_incorporati() {
     piattaforma::file_in_memoria memoria;
     stato_compilazione s;
-    s.cartella = "incorporati";
-    s.nome_scenario = nome_scenario_fisso;
-    s.numero_treno = numero_treno_fisso;
-    s.file = &memoria;
+    prova::prepara_stato(s, memoria, "incorporati");
     dati_linea(s);
     dati_treno(s);
     return {memoria.leggi(percorso_linea_txt(s)), memoria.leggi(percorso_treno_txt(s))};
@@ -61,8 +54,8 @@ inline std::map<std::string, std::string> istantanea(const fs::path& cartella) {
     return file;
 }
 
-inline const std::vector<std::string> binari_con_profilo = {"Verzana_Lopri_670.dat", "Verzana_Lopri_670.sim",
-                                                            "Verzana_Lopri_linea.dat"};
+inline const std::vector<std::string> binari_con_profilo = {prova::file_celle, prova::file_tabella,
+                                                            prova::file_profilo};
 
 /// The three binary files the builder itself writes from its built-in
 /// documents, by name: a copy of genera_scenario run in a fresh folder.

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "strumento_prova.h"
+#include "support/prova.h"
 
 namespace {
 
@@ -100,10 +101,10 @@ TEST_F(chiamata, esito_in_json) {
         std::vector<std::string> file_scritti;
     };
     const caso casi[] = {
-        {"", {cartella + "/Verzana_Lopri_linea.dat", cartella + "/Verzana_Lopri_670.sim",
-              cartella + "/Verzana_Lopri_670.dat"}},
+        {"", {cartella + "/" + prova::file_profilo, cartella + "/" + prova::file_tabella,
+              cartella + "/" + prova::file_celle}},
         // Without the profile the first file is neither written nor listed.
-        {" --senza-profilo", {cartella + "/Verzana_Lopri_670.sim", cartella + "/Verzana_Lopri_670.dat"}},
+        {" --senza-profilo", {cartella + "/" + prova::file_tabella, cartella + "/" + prova::file_celle}},
     };
     for (const caso& c : casi) {
         SCOPED_TRACE(c.opzioni);
@@ -182,7 +183,7 @@ TEST_F(chiamata, errori_di_uso) {
     // The train number "linea" would give the cells and the profile one name.
     rifiutato(documenti() + " --treno linea" + o,
               rifiuto("con --nome 'Verzana_Lopri' e --treno 'linea' due file binari avrebbero lo stesso nome '" +
-                      (uscita / "Verzana_Lopri_linea.dat").string() + "'"));
+                      (uscita / prova::file_profilo).string() + "'"));
 }
 
 TEST_F(chiamata, documenti_inutilizzabili) {
@@ -262,38 +263,38 @@ TEST_F(chiamata, documento_non_leggibile) {
 TEST_F(chiamata, le_uscite_non_cadono_sui_documenti) {
     const std::string o = " -o " + q(uscita.percorso());
 
-    fs::path come_tabella = uscita / "Verzana_Lopri_670.sim";
+    fs::path come_tabella = uscita / prova::file_tabella;
     scrivi_file(come_tabella, treno_prova);
     stato_2(q(linea) + " " + q(come_tabella) + o,
             rifiuto("il file di uscita '" + come_tabella.string() + "' è il documento del treno '" +
                     come_tabella.string() + "': scegli un'altra cartella (-o) o un altro nome"));
     EXPECT_EQ(leggi_file(come_tabella), treno_prova);
-    EXPECT_EQ(prova::nomi_in(uscita.percorso()), std::set<std::string>{"Verzana_Lopri_670.sim"});
+    EXPECT_EQ(prova::nomi_in(uscita.percorso()), std::set<std::string>{prova::file_tabella});
     fs::remove(come_tabella);
 
-    fs::create_hard_link(linea, uscita / "Verzana_Lopri_670.dat");
-    stato_2(documenti() + o, rifiuto("il file di uscita '" + (uscita / "Verzana_Lopri_670.dat").string() +
+    fs::create_hard_link(linea, uscita / prova::file_celle);
+    stato_2(documenti() + o, rifiuto("il file di uscita '" + (uscita / prova::file_celle).string() +
                                      "' è il documento della linea '" + linea.string() +
                                      "': scegli un'altra cartella (-o) o un altro nome"));
     EXPECT_EQ(leggi_file(linea), linea_prova);
-    fs::remove(uscita / "Verzana_Lopri_670.dat");
+    fs::remove(uscita / prova::file_celle);
 
     // A link whose target does not exist yet: writing through it would create
     // a file outside the output folder.
-    fs::create_symlink(lavoro / "altrove.dat", uscita / "Verzana_Lopri_linea.dat");
-    stato_2(documenti() + o, rifiuto("il file di uscita '" + (uscita / "Verzana_Lopri_linea.dat").string() +
+    fs::create_symlink(lavoro / "altrove.dat", uscita / prova::file_profilo);
+    stato_2(documenti() + o, rifiuto("il file di uscita '" + (uscita / prova::file_profilo).string() +
                                      "' è un collegamento simbolico: toglilo o scegli un'altra cartella"));
     EXPECT_TRUE(prova::nomi_in(lavoro.percorso()).empty());
-    EXPECT_EQ(prova::nomi_in(uscita.percorso()), std::set<std::string>{"Verzana_Lopri_linea.dat"});
+    EXPECT_EQ(prova::nomi_in(uscita.percorso()), std::set<std::string>{prova::file_profilo});
     EXPECT_EQ(leggi_file(linea), linea_prova);
     EXPECT_EQ(leggi_file(treno), treno_prova);
 }
 
 // A binary file that cannot be written: status 2 and the system's reason.
 TEST_F(chiamata, uscita_non_scrivibile) {
-    fs::create_directory(uscita / "Verzana_Lopri_670.sim");
+    fs::create_directory(uscita / prova::file_tabella);
     stato_2(documenti() + " -o " + q(uscita.percorso()),
-            rifiuto("impossibile creare '" + (uscita / "Verzana_Lopri_670.sim").string() + "': Is a directory"));
+            rifiuto("impossibile creare '" + (uscita / prova::file_tabella).string() + "': Is a directory"));
     EXPECT_EQ(leggi_file(linea), linea_prova);
     EXPECT_EQ(leggi_file(treno), treno_prova);
 }
@@ -317,7 +318,7 @@ TEST_F(chiamata, un_uscita_destinata_a_fallire_non_lascia_scrivere_nulla) {
     const std::vector<caso> casi = {
         {"nome_troppo_lungo", " --nome " + nome_lungo + " --treno 123456", "", nome_lungo + "_123456.sim",
          "File name too long"},
-        {"cartella_al_posto_dell_ultima", "", "Verzana_Lopri_670.dat", "Verzana_Lopri_670.dat", "Is a directory"},
+        {"cartella_al_posto_dell_ultima", "", prova::file_celle, prova::file_celle, "Is a directory"},
     };
     for (const caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -342,9 +343,9 @@ TEST_F(chiamata, un_uscita_destinata_a_fallire_non_lascia_scrivere_nulla) {
 // reason, no JSON, no half-written file, and the earlier build as it was.
 TEST_F(chiamata, un_disco_pieno_lascia_la_build_precedente) {
     const std::map<std::string, std::string> precedenti = {
-        {"Verzana_Lopri_linea.dat", "profilo precedente"},
-        {"Verzana_Lopri_670.sim", "tabella precedente"},
-        {"Verzana_Lopri_670.dat", "celle precedenti"},
+        {prova::file_profilo, "profilo precedente"},
+        {prova::file_tabella, "tabella precedente"},
+        {prova::file_celle, "celle precedenti"},
     };
     for (const std::string json : {"", " --json"}) {
         SCOPED_TRACE(json);
@@ -356,7 +357,7 @@ TEST_F(chiamata, un_disco_pieno_lascia_la_build_precedente) {
                                    lavoro.percorso());
         EXPECT_EQ(esito.stato, 2) << esito.errori;
         EXPECT_EQ(esito.uscita, "");
-        EXPECT_EQ(esito.errori, rifiuto("impossibile scrivere '" + (uscita / "Verzana_Lopri_linea.dat").string() +
+        EXPECT_EQ(esito.errori, rifiuto("impossibile scrivere '" + (uscita / prova::file_profilo).string() +
                                         "': File too large"));
         EXPECT_EQ(strumento::contenuti(uscita.percorso()), precedenti);
         EXPECT_EQ(prova::nomi_in(uscita.percorso()).size(), precedenti.size());

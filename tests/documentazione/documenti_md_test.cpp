@@ -36,7 +36,7 @@
 #include "esempi.h"
 #include "output/formato.h"
 #include "records/codici_errore.h"
-#include "support/cartella_temporanea.h"
+#include "support/prova.h"
 
 namespace {
 
@@ -98,12 +98,6 @@ std::string resto(std::istringstream& in) {
     return r;
 }
 
-std::string con_fine_riga(const std::vector<std::string>& righe, const std::string& fine) {
-    std::string testo;
-    for (const std::string& r : righe) testo += r + fine;
-    return testo;
-}
-
 esecuzione esegui(const esempio& e, const prova::cartella_temporanea& cartella) {
     std::string opzioni;
     std::string fine_riga = "\r\n";
@@ -112,8 +106,8 @@ esecuzione esegui(const esempio& e, const prova::cartella_temporanea& cartella) 
         if (r == "a_capo LF") fine_riga = "\n";
         if (r == "a_capo CR") fine_riga = "\r";
     }
-    prova::scrivi_file(cartella / "linea.txt", con_fine_riga(e.linea, fine_riga));
-    prova::scrivi_file(cartella / "treno.txt", con_fine_riga(e.treno, fine_riga));
+    prova::scrivi_file(cartella / "linea.txt", prova::con_fine_riga(e.linea, fine_riga));
+    prova::scrivi_file(cartella / "treno.txt", prova::con_fine_riga(e.treno, fine_riga));
     fs::create_directory(cartella / "uscita");
     esecuzione x;
     x.uscita = cartella / "uscita";
@@ -203,14 +197,14 @@ void verifica(const std::string& affermazione, const esecuzione& x) {
         int64_t n = 0, atteso = 0;
         std::string campo;
         in >> n >> campo >> atteso;
-        const auto celle = decodifica_celle(prova::leggi_file(x.uscita / "Verzana_Lopri_670.dat"));
+        const auto celle = decodifica_celle(prova::leggi_file(x.uscita / prova::file_celle));
         ASSERT_LT(n, static_cast<int64_t>(celle.size()));
         EXPECT_EQ(campo_cella(celle[static_cast<size_t>(n)], campo), atteso);
     } else if (chiave == "voce") {
         int64_t n = 0;
         std::string campo;
         in >> n >> campo;
-        const auto tabella = decodifica_tabella(prova::leggi_file(x.uscita / "Verzana_Lopri_670.sim"));
+        const auto tabella = decodifica_tabella(prova::leggi_file(x.uscita / prova::file_tabella));
         ASSERT_LT(n, voci_tabella);
         const voce_stazione& v = tabella[static_cast<size_t>(n)];
         if (campo == "nome_voce") {
@@ -229,7 +223,7 @@ void verifica(const std::string& affermazione, const esecuzione& x) {
         std::string asse, confronto;
         double atteso = 0;
         in >> r >> asse >> confronto >> atteso;
-        const auto profilo = decodifica_profilo(prova::leggi_file(x.uscita / "Verzana_Lopri_linea.dat"));
+        const auto profilo = decodifica_profilo(prova::leggi_file(x.uscita / prova::file_profilo));
         ASSERT_LT(r, static_cast<int64_t>(profilo.size()));
         const valore_profilo& v = profilo[static_cast<size_t>(r)][asse == "x" ? 0 : 1];
         ASSERT_NE(v.tag, valore_profilo::vuoto);

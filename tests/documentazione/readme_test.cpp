@@ -1,5 +1,6 @@
-// The README's examples, run as printed. Each is a fenced block labelled with
-// two words, as in the authors' reference: `linea esempio` and `treno
+// The README's examples, and the listing of mostra_scenario's manual, run as
+// printed. Each is a fenced block labelled with two words, as in the authors'
+// reference: `linea esempio` and `treno
 // esempio` are the two documents (written with CR LF line ends, as the
 // README says); `sessione NAME` is a session, its commands after "$ " and
 // the lines they print; `json esempio_4520` (in docs/compila_scenario.md) is
@@ -11,7 +12,7 @@
 #include <sstream>
 
 #include "documentazione/esempi.h"
-#include "support/cartella_temporanea.h"
+#include "support/prova.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ const blocco& blocco_etichettato(const std::vector<blocco>& blocchi, const std::
     }
     if (!trovato) throw std::runtime_error("nessun blocco '" + tipo + " " + nome + "'");
     return *trovato;
-}
-
-std::string crlf(const std::vector<std::string>& righe) {
-    std::string t;
-    for (const auto& r : righe) t += r + "\r\n";
-    return t;
 }
 
 struct sessione {
@@ -75,14 +70,15 @@ std::vector<std::string> righe_di(const std::string& t) {
     return righe;
 }
 
-/// Whether `stampate` shows the lines of `attesa` in order, where a line "..."
-/// stands for any number of lines and a line ending in "..." for any end.
+/// Whether `stampate` shows the lines of `attesa` in order, where a line of
+/// "..." alone (indented or not) stands for any number of lines and a line
+/// ending in "..." for any end.
 bool mostra_in_ordine(const std::vector<std::string>& attesa, const std::vector<std::string>& stampate,
                       std::string& perche) {
     size_t i = 0;
     bool salto = false;
     for (const std::string& a : attesa) {
-        if (a == "...") {
+        if (a.find_first_not_of(' ') != std::string::npos && a.substr(a.find_first_not_of(' ')) == "...") {
             salto = true;
             continue;
         }
@@ -113,8 +109,8 @@ TEST(readme, l_esempio_di_compila_scenario_funziona_come_stampato) {
     ASSERT_EQ(json.size(), 1u);
 
     prova::cartella_temporanea cartella;
-    prova::scrivi_file(cartella / "linea_esempio.txt", crlf(linea));
-    prova::scrivi_file(cartella / "treno_esempio.txt", crlf(treno));
+    prova::scrivi_file(cartella / "linea_esempio.txt", prova::crlf(linea));
+    prova::scrivi_file(cartella / "treno_esempio.txt", prova::crlf(treno));
 
     auto esito = esegui(riuscita.comandi, cartella.percorso());
     EXPECT_EQ(esito.stato, 0);
@@ -126,7 +122,7 @@ TEST(readme, l_esempio_di_compila_scenario_funziona_come_stampato) {
     for (std::string& r : treno_4520)
         if (r.find("Valle Bassa") != std::string::npos) r.replace(r.find("4500"), 4, "4520");
     ASSERT_NE(treno_4520, treno);
-    prova::scrivi_file(cartella / "treno_esempio.txt", crlf(treno_4520));
+    prova::scrivi_file(cartella / "treno_esempio.txt", prova::crlf(treno_4520));
     for (const std::string& nome : prova::nomi_in(cartella / "scenario")) fs::remove(cartella / "scenario" / nome);
     esito = esegui(errore.comandi, cartella.percorso());
     EXPECT_EQ(esito.stato, 1);
@@ -138,10 +134,11 @@ TEST(readme, l_esempio_di_compila_scenario_funziona_come_stampato) {
     EXPECT_EQ(nlohmann::json::parse(esito.uscita), nlohmann::json::parse(json[0]));
 }
 
-// The listing shown for the built-in scenario after `make run`: the builder
+// A listing shown for the built-in scenario after `make run`: the builder
 // runs from build/bin/ of a fresh folder, then the session's command.
-TEST(readme, l_esempio_di_mostra_scenario_funziona_come_stampato) {
-    const sessione elenco = sessione_di(blocco_etichettato(blocchi_del_file("README.md"), "sessione", "mostra"));
+void elenco_come_stampato(const std::string& file_md, const std::string& nome) {
+    SCOPED_TRACE(file_md + ": sessione " + nome);
+    const sessione elenco = sessione_di(blocco_etichettato(blocchi_del_file(file_md), "sessione", nome));
     ASSERT_EQ(elenco.comandi.size(), 1u);
     ASSERT_GE(elenco.attesa.size(), 3u);
 
@@ -154,6 +151,12 @@ TEST(readme, l_esempio_di_mostra_scenario_funziona_come_stampato) {
     EXPECT_EQ(esito.stato, 0) << esito.errori;
     std::string perche;
     EXPECT_TRUE(mostra_in_ordine(elenco.attesa, righe_di(esito.uscita), perche)) << perche << "\n" << esito.uscita;
+}
+
+TEST(readme, l_esempio_di_mostra_scenario_funziona_come_stampato) { elenco_come_stampato("README.md", "mostra"); }
+
+TEST(readme, l_elenco_del_manuale_di_mostra_scenario_funziona_come_stampato) {
+    elenco_come_stampato("docs/mostra_scenario.md", "elenco");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "documents/documenti.h"
 #include "records/nomi_file.h"
 #include "prova_documenti.h"
-#include "support/cartella_temporanea.h"
+#include "support/prova.h"
 
 namespace {
 
@@ -15,17 +15,17 @@ struct documento_atteso {
     const char* nome;
     void (*scrittore)(stato_compilazione&);
     std::string (*percorso)(const stato_compilazione&);
-    const char* nome_file;
+    std::string nome_file;
     size_t byte;
     size_t righe;  // also the index of the end marker, where `indice` stops
 };
 
 const documento_atteso documenti[] = {
-    {"linea", dati_linea, percorso_linea_txt, "Verzana_Lopri_linea.txt", 4679, 170},
-    {"treno", dati_treno, percorso_treno_txt, "Verzana_Lopri_670-.txt", 4231, 107},
-    {"note", dati_note, percorso_note, "Verzana_Lopri_670_note.txt", 0, 0},
-    {"rallentamenti", dati_rallentamenti, percorso_rallentamenti, "Verzana_Lopri_670_rallentamenti.txt", 72, 36},
-    {"scheda", dati_scheda, percorso_scheda_treno, "Verzana_Lopri_670_scheda_treno.txt", 2937, 36},
+    {"linea", dati_linea, percorso_linea_txt, prova::file_linea_txt, 4679, 170},
+    {"treno", dati_treno, percorso_treno_txt, prova::file_treno_txt, 4231, 107},
+    {"note", dati_note, percorso_note, prova::file_note, 0, 0},
+    {"rallentamenti", dati_rallentamenti, percorso_rallentamenti, prova::file_rallentamenti, 72, 36},
+    {"scheda", dati_scheda, percorso_scheda_treno, prova::file_scheda, 2937, 36},
 };
 
 TEST_F(documenti_in_memoria, ogni_documento_ha_il_suo_nome_la_sua_misura_e_solo_righe_cr_lf) {
@@ -76,10 +76,7 @@ TEST_F(documenti_in_memoria, due_esecuzioni_danno_gli_stessi_byte) {
 TEST(documenti_su_disco, cartella_nuova_poi_file_vecchi_sostituiti_con_gli_stessi_byte) {
     prova::cartella_temporanea cartella;
     stato_compilazione s;
-    s.cartella = cartella.percorso().string();
-    s.file = &piattaforma::disco();
-    s.nome_scenario = "Verzana_Lopri";
-    s.numero_treno = "670";
+    prova::prepara_stato(s, piattaforma::disco(), cartella.percorso().string());
 
     std::string primi[std::size(documenti)];
     for (size_t n = 0; n < std::size(documenti); ++n) {

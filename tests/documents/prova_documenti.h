@@ -9,6 +9,7 @@
 
 #include "records/records.h"
 #include "platform/sistema_file.h"
+#include "support/prova.h"
 
 namespace prova {
 
@@ -36,10 +37,7 @@ inline std::vector<std::string> righe_crlf(const std::string& testo) {
 class documenti_in_memoria : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.cartella = "/scenario";
-        s.file = &disco_finto;
-        s.nome_scenario = "Verzana_Lopri";
-        s.numero_treno = "670";
+        prepara_stato(s, disco_finto, "/scenario");
     }
 
     /// The bytes of a file the writers left.

@@ -107,10 +107,10 @@ public:
 
 TEST_F(documenti_in_memoria, un_errore_di_file_arriva_al_chiamante_e_il_file_resta_com_era) {
     file_non_cancellabili bloccati;
-    bloccati.file["/scenario/Verzana_Lopri_linea.txt"] = "vecchio";
+    bloccati.file["/scenario/" + prova::file_linea_txt] = "vecchio";
     s.file = &bloccati;
     EXPECT_THROW(dati_linea(s), piattaforma::errore_file);
-    EXPECT_EQ(bloccati.file["/scenario/Verzana_Lopri_linea.txt"], "vecchio");
+    EXPECT_EQ(bloccati.file["/scenario/" + prova::file_linea_txt], "vecchio");
 }
 
 }  // namespace

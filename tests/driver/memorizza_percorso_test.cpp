@@ -6,29 +6,27 @@
 #include "records/nomi_file.h"
 #include "output/formato.h"
 #include "platform/sistema_file.h"
+#include "support/prova.h"
 
 namespace {
 
 class memorizza_percorso_in_memoria : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.cartella = "/scenari";
-        s.file = &file;
-        s.nome_scenario = "Verzana_Lopri";
-        s.numero_treno = "670";
-        file.file["/scenari/Verzana_Lopri_linea.txt"] = "[generale]\r\nlunghezza percorso, 1000\r\n[fine]\r\n";
-        file.file["/scenari/Verzana_Lopri_670-.txt"] = "[generale]\r\n[fine]\r\n";
+        prova::prepara_stato(s, file, "/scenari");
+        file.file["/scenari/" + prova::file_linea_txt] = prova::crlf({"[generale]", "lunghezza percorso, 1000", "[fine]"});
+        file.file["/scenari/" + prova::file_treno_txt] = prova::crlf({"[generale]", "[fine]"});
     }
     stato_compilazione s;
     piattaforma::file_in_memoria file;
 };
 
 TEST_F(memorizza_percorso_in_memoria, senza_profilo_lascia_intatto_il_profilo_esistente) {
-    file.file["/scenari/Verzana_Lopri_linea.dat"] = "vecchio profilo";
+    file.file["/scenari/" + prova::file_profilo] = "vecchio profilo";
     memorizza_percorso(s, 0);
     EXPECT_EQ(s.genera_profilo, 0);
-    EXPECT_EQ(file.file.at("/scenari/Verzana_Lopri_linea.dat"), "vecchio profilo");
-    EXPECT_TRUE(file.esiste("/scenari/Verzana_Lopri_670.sim"));
+    EXPECT_EQ(file.file.at("/scenari/" + prova::file_profilo), "vecchio profilo");
+    EXPECT_TRUE(file.esiste("/scenari/" + prova::file_tabella));
 }
 
 TEST_F(memorizza_percorso_in_memoria, pulisce_la_tabella_e_azzera_il_codice) {
@@ -38,26 +36,26 @@ TEST_F(memorizza_percorso_in_memoria, pulisce_la_tabella_e_azzera_il_codice) {
     memorizza_percorso(s, 0);
     // The documents compile cleanly: the code left from the earlier build is gone.
     EXPECT_EQ(s.codice_errore, 0);
-    auto tabella = decodifica_tabella(file.file.at("/scenari/Verzana_Lopri_670.sim"));
+    auto tabella = decodifica_tabella(file.file.at("/scenari/" + prova::file_tabella));
     EXPECT_EQ(tabella[40], voce_stazione{});
     EXPECT_EQ(tabella[0], voce_stazione{});
 }
 
 TEST_F(memorizza_percorso_in_memoria, senza_celle_non_scrive_nulla) {
-    file.file.erase("/scenari/Verzana_Lopri_linea.txt");
-    file.file["/scenari/Verzana_Lopri_670.dat"] = "vecchie celle";
+    file.file.erase("/scenari/" + prova::file_linea_txt);
+    file.file["/scenari/" + prova::file_celle] = "vecchie celle";
     memorizza_percorso(s, 1);
     EXPECT_EQ(s.codice_errore, 101);
-    EXPECT_EQ(file.file.at("/scenari/Verzana_Lopri_670.dat"), "vecchie celle");
-    EXPECT_FALSE(file.esiste("/scenari/Verzana_Lopri_670.sim"));
-    EXPECT_FALSE(file.esiste("/scenari/Verzana_Lopri_linea.dat"));
+    EXPECT_EQ(file.file.at("/scenari/" + prova::file_celle), "vecchie celle");
+    EXPECT_FALSE(file.esiste("/scenari/" + prova::file_tabella));
+    EXPECT_FALSE(file.esiste("/scenari/" + prova::file_profilo));
 }
 
 TEST(nomi_dei_file, concatenazione_semplice) {
     stato_compilazione s;
     s.cartella = "/a b";
-    s.nome_scenario = "Verzana_Lopri";
-    s.numero_treno = "670";
+    s.nome_scenario = prova::nome_scenario;
+    s.numero_treno = prova::numero_treno;
     EXPECT_EQ(percorso_linea_txt(s), "/a b/Verzana_Lopri_linea.txt");
     EXPECT_EQ(percorso_treno_txt(s), "/a b/Verzana_Lopri_670-.txt");
     EXPECT_EQ(percorso_scheda_treno(s), "/a b/Verzana_Lopri_670_scheda_treno.txt");
@@ -72,7 +70,7 @@ TEST(nomi_dei_file, concatenazione_semplice) {
 #pragma GCC diagnostic ignored "-Wrestrict"
     s.cartella = "/";  // a root folder keeps its separator: two in a row
 #pragma GCC diagnostic pop
-    EXPECT_EQ(percorso_tabella(s), "//Verzana_Lopri_670.sim");
+    EXPECT_EQ(percorso_tabella(s), "//" + prova::file_tabella);
 }
 
 }  // namespace

@@ -9,12 +9,13 @@
 #include "driver/genera_scenario.h"
 #include "output/formato.h"
 #include "platform/sistema_file.h"
+#include "support/prova.h"
 
 namespace {
 
 const std::string cartella = "/scenario";
-const std::string linea_txt = cartella + "/Verzana_Lopri_linea.txt";
-const std::string treno_txt = cartella + "/Verzana_Lopri_670-.txt";
+const std::string linea_txt = cartella + "/" + prova::file_linea_txt;
+const std::string treno_txt = cartella + "/" + prova::file_treno_txt;
 
 /// Files in memory whose documents can be altered as they are written.
 class file_alterabili : public piattaforma::file_in_memoria {
@@ -57,32 +58,32 @@ TEST_F(build_in_memoria, lascia_scheda_rallentamenti_note_e_i_tre_file_binari) {
     EXPECT_EQ(uscita, "Attendere\n");
     EXPECT_EQ(errori, "");
     EXPECT_EQ(s.codice_errore, 0);
-    EXPECT_EQ(nomi(), (std::set<std::string>{"Verzana_Lopri_670_scheda_treno.txt",
-                                              "Verzana_Lopri_670_rallentamenti.txt", "Verzana_Lopri_670_note.txt",
-                                              "Verzana_Lopri_linea.dat", "Verzana_Lopri_670.sim",
-                                              "Verzana_Lopri_670.dat"}));
-    EXPECT_EQ(file.file.at(cartella + "/Verzana_Lopri_670_scheda_treno.txt").size(), 2937u);
+    EXPECT_EQ(nomi(), (std::set<std::string>{prova::file_scheda,
+                                              prova::file_rallentamenti, prova::file_note,
+                                              prova::file_profilo, prova::file_tabella,
+                                              prova::file_celle}));
+    EXPECT_EQ(file.file.at(cartella + "/" + prova::file_scheda).size(), 2937u);
     std::string trentasei_righe_vuote;
     for (int i = 0; i < 36; ++i) trentasei_righe_vuote += "\r\n";
-    EXPECT_EQ(file.file.at(cartella + "/Verzana_Lopri_670_rallentamenti.txt"), trentasei_righe_vuote);
-    EXPECT_EQ(file.file.at(cartella + "/Verzana_Lopri_670_note.txt"), "");
+    EXPECT_EQ(file.file.at(cartella + "/" + prova::file_rallentamenti), trentasei_righe_vuote);
+    EXPECT_EQ(file.file.at(cartella + "/" + prova::file_note), "");
     // 2141 cells of 15 bytes.
-    EXPECT_EQ(file.file.at(cartella + "/Verzana_Lopri_670.dat").size(), 32115u);
+    EXPECT_EQ(file.file.at(cartella + "/" + prova::file_celle).size(), 32115u);
     // Rows 0 to 107000 in two columns: rows 0 and 1 hold 16-bit integers (4
     // bytes each), the last two rows are empty (2 bytes), every other element
     // is a double (10 bytes): 4 x 4 + 4 x 2 + (214002 - 8) x 10.
-    EXPECT_EQ(file.file.at(cartella + "/Verzana_Lopri_linea.dat").size(), 16u + 8u + 213994u * 10u);
+    EXPECT_EQ(file.file.at(cartella + "/" + prova::file_profilo).size(), 16u + 8u + 213994u * 10u);
 }
 
 TEST_F(build_in_memoria, marcatori_e_codici_di_identita_nei_file) {
     ASSERT_EQ(esegui(), 0) << errori;
-    const std::string celle = file.file.at(cartella + "/Verzana_Lopri_670.dat");
+    const std::string celle = file.file.at(cartella + "/" + prova::file_celle);
     EXPECT_EQ(static_cast<uint8_t>(celle[16]), 0x01);  // cell 1, valore_1 = 5121
     EXPECT_EQ(static_cast<uint8_t>(celle[17]), 0x14);
     // "670verzana_loprikkmmppqqr": plain sum 157 + 1404 + 996 = 2557; the
     // position-weighted sum is 35274.
     EXPECT_EQ(decodifica_celle(celle)[1].valore_2, 2557);
-    auto tabella = decodifica_tabella(file.file.at(cartella + "/Verzana_Lopri_670.sim"));
+    auto tabella = decodifica_tabella(file.file.at(cartella + "/" + prova::file_tabella));
     EXPECT_EQ(tabella[85].numero_a, 610);
     EXPECT_EQ(tabella[85].tempo_s, 35274);
     EXPECT_EQ(tabella[85].nome_voce, "Verzana_Lopri");
@@ -100,9 +101,9 @@ TEST_F(build_in_memoria, un_errore_di_build_scrive_i_file_e_lo_dice) {
     EXPECT_EQ(esegui(), 1);
     EXPECT_EQ(uscita, "Attendere\n");
     EXPECT_EQ(errori, "genera_scenario: errore 16: segnale su una cella occupata (posizione 5700 m)\n");
-    EXPECT_TRUE(file.esiste(cartella + "/Verzana_Lopri_670.dat"));
-    EXPECT_TRUE(file.esiste(cartella + "/Verzana_Lopri_670.sim"));
-    EXPECT_TRUE(file.esiste(cartella + "/Verzana_Lopri_linea.dat"));
+    EXPECT_TRUE(file.esiste(cartella + "/" + prova::file_celle));
+    EXPECT_TRUE(file.esiste(cartella + "/" + prova::file_tabella));
+    EXPECT_TRUE(file.esiste(cartella + "/" + prova::file_profilo));
     EXPECT_FALSE(file.esiste(treno_txt));
 }
 
@@ -112,9 +113,9 @@ TEST_F(build_in_memoria, senza_celle_nessun_file_binario) {
     };
     EXPECT_EQ(esegui(), 1);
     EXPECT_EQ(errori, "genera_scenario: errore 102: sezione [generale] mancante (posizione 0 m)\n");
-    EXPECT_FALSE(file.esiste(cartella + "/Verzana_Lopri_670.dat"));
-    EXPECT_FALSE(file.esiste(cartella + "/Verzana_Lopri_670.sim"));
-    EXPECT_FALSE(file.esiste(cartella + "/Verzana_Lopri_linea.dat"));
+    EXPECT_FALSE(file.esiste(cartella + "/" + prova::file_celle));
+    EXPECT_FALSE(file.esiste(cartella + "/" + prova::file_tabella));
+    EXPECT_FALSE(file.esiste(cartella + "/" + prova::file_profilo));
     EXPECT_FALSE(file.esiste(linea_txt));  // read and deleted
     EXPECT_TRUE(file.esiste(treno_txt));   // never read
 }
@@ -131,8 +132,8 @@ TEST_F(build_in_memoria, un_file_non_scrivibile_ferma_la_build_con_il_suo_nome) 
     EXPECT_EQ(esegui_build(s, [] { return cartella; }), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "genera_scenario: impossibile scrivere '/scenario/Verzana_Lopri_670.sim': No space left on device\n");
-    EXPECT_TRUE(pieni.esiste(cartella + "/Verzana_Lopri_linea.dat"));  // written before, stays
-    EXPECT_FALSE(pieni.esiste(cartella + "/Verzana_Lopri_670.dat"));   // never reached
+    EXPECT_TRUE(pieni.esiste(cartella + "/" + prova::file_profilo));  // written before, stays
+    EXPECT_FALSE(pieni.esiste(cartella + "/" + prova::file_celle));   // never reached
 }
 
 }  // namespace

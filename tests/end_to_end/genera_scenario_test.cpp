@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "support/cartella_temporanea.h"
+#include "support/prova.h"
 
 namespace {
 
@@ -14,15 +14,15 @@ namespace fs = std::filesystem;
 
 const std::set<std::string> file_di_una_build = {
     "genera_scenario",
-    "Verzana_Lopri_670_scheda_treno.txt",
-    "Verzana_Lopri_670_rallentamenti.txt",
-    "Verzana_Lopri_670_note.txt",
-    "Verzana_Lopri_linea.dat",
-    "Verzana_Lopri_670.sim",
-    "Verzana_Lopri_670.dat",
+    prova::file_scheda,
+    prova::file_rallentamenti,
+    prova::file_note,
+    prova::file_profilo,
+    prova::file_tabella,
+    prova::file_celle,
 };
 
-const char* const file_binari[] = {"Verzana_Lopri_linea.dat", "Verzana_Lopri_670.sim", "Verzana_Lopri_670.dat"};
+const std::string file_binari[] = {prova::file_profilo, prova::file_tabella, prova::file_celle};
 
 class build_in_cartella_nuova : public ::testing::Test {
 protected:
@@ -51,7 +51,7 @@ TEST_F(build_in_cartella_nuova, lascia_i_file_accanto_al_programma) {
     EXPECT_EQ(esito.errori, "");
     EXPECT_EQ(prova::nomi_in(cartella.percorso()), file_di_una_build);
     EXPECT_TRUE(prova::nomi_in(altrove.percorso()).empty());
-    EXPECT_EQ(fs::file_size(cartella / "Verzana_Lopri_670.dat"), 32115u);
+    EXPECT_EQ(fs::file_size(cartella / prova::file_celle), 32115u);
 }
 
 TEST_F(build_in_cartella_nuova, una_seconda_build_sostituisce_ogni_file) {
@@ -66,28 +66,28 @@ TEST_F(build_in_cartella_nuova, una_seconda_build_sostituisce_ogni_file) {
 
 TEST_F(build_in_cartella_nuova, un_collegamento_simbolico_e_sostituito_senza_toccare_la_destinazione) {
     prova::scrivi_file(altrove / "del_utente", "dati dell'utente");
-    fs::create_symlink(altrove / "del_utente", cartella / "Verzana_Lopri_670.sim");
-    fs::create_symlink(altrove / "inesistente", cartella / "Verzana_Lopri_670.dat");
+    fs::create_symlink(altrove / "del_utente", cartella / prova::file_tabella);
+    fs::create_symlink(altrove / "inesistente", cartella / prova::file_celle);
     auto esito = esegui_programma();
     EXPECT_EQ(esito.stato, 0) << esito.errori;
     EXPECT_EQ(prova::nomi_in(altrove.percorso()), std::set<std::string>{"del_utente"});
     EXPECT_EQ(leggi_file(altrove / "del_utente"), "dati dell'utente");
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cartella / "Verzana_Lopri_670.sim")));
-    EXPECT_EQ(fs::file_size(cartella / "Verzana_Lopri_670.dat"), 32115u);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cartella / prova::file_tabella)));
+    EXPECT_EQ(fs::file_size(cartella / prova::file_celle), 32115u);
 }
 
 TEST_F(build_in_cartella_nuova, una_directory_al_posto_di_un_file_ferma_la_build) {
-    fs::create_directory(cartella / "Verzana_Lopri_670.sim");
+    fs::create_directory(cartella / prova::file_tabella);
     auto esito = esegui_programma();
     EXPECT_NE(esito.stato, 0);
-    EXPECT_NE(esito.errori.find((cartella / "Verzana_Lopri_670.sim").string()), std::string::npos) << esito.errori;
+    EXPECT_NE(esito.errori.find((cartella / prova::file_tabella).string()), std::string::npos) << esito.errori;
     EXPECT_NE(esito.errori.find("Is a directory"), std::string::npos) << esito.errori;
     // The binary files go in place together or not at all: none of them is
     // there, and no file of the run's own is left beside the documents.
     EXPECT_EQ(prova::nomi_in(cartella.percorso()),
-              (std::set<std::string>{"genera_scenario", "Verzana_Lopri_670_scheda_treno.txt",
-                                     "Verzana_Lopri_670_rallentamenti.txt", "Verzana_Lopri_670_note.txt",
-                                     "Verzana_Lopri_670.sim"}));
+              (std::set<std::string>{"genera_scenario", prova::file_scheda,
+                                     prova::file_rallentamenti, prova::file_note,
+                                     prova::file_tabella}));
 }
 
 TEST_F(build_in_cartella_nuova, una_cartella_non_scrivibile_ferma_la_build) {
@@ -96,7 +96,7 @@ TEST_F(build_in_cartella_nuova, una_cartella_non_scrivibile_ferma_la_build) {
                     fs::perm_options::remove);
     auto esito = esegui(prova::come_utente_normale() + prova::tra_apici(programma.string()), altrove.percorso());
     EXPECT_NE(esito.stato, 0);
-    EXPECT_NE(esito.errori.find((cartella / "Verzana_Lopri_linea.txt").string()), std::string::npos)
+    EXPECT_NE(esito.errori.find((cartella / prova::file_linea_txt).string()), std::string::npos)
         << esito.errori;
     EXPECT_NE(esito.errori.find("Permission denied"), std::string::npos) << esito.errori;
     EXPECT_EQ(prova::nomi_in(cartella.percorso()), std::set<std::string>{"genera_scenario"});

@@ -9,17 +9,15 @@
 #include "records/nomi_file.h"
 #include "platform/sistema_file.h"
 #include "compiler/memorizza_dati.h"
+#include "support/prova.h"
 
 namespace {
 
 class guasto_nella_linea : public ::testing::Test {
 protected:
     guasto_nella_linea() {
-        s.cartella = "/programma";
-        s.nome_scenario = "Verzana_Lopri";
-        s.numero_treno = "670";
+        prova::prepara_stato(s, fs, "/programma");
         s.genera_profilo = 1;
-        s.file = &fs;
         s.posizione_errore = 777;
         fs.file[percorso_treno_txt(s)] = "[generale]\r\n[fine]\r\n";
     }

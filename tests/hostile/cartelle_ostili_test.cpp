@@ -16,7 +16,7 @@
 #include "documents/documenti.h"
 #include "driver/genera_scenario.h"
 #include "platform/sistema_file.h"
-#include "support/cartella_temporanea.h"
+#include "support/prova.h"
 
 namespace {
 
@@ -26,14 +26,14 @@ using prova::leggi_file;
 using prova::tra_apici;
 namespace fs = std::filesystem;
 
-const char* const linea_txt = "Verzana_Lopri_linea.txt";
-const char* const treno_txt = "Verzana_Lopri_670-.txt";
-const char* const note_txt = "Verzana_Lopri_670_note.txt";
-const char* const rallentamenti_txt = "Verzana_Lopri_670_rallentamenti.txt";
-const char* const scheda_txt = "Verzana_Lopri_670_scheda_treno.txt";
-const char* const profilo_dat = "Verzana_Lopri_linea.dat";
-const char* const tabella_sim = "Verzana_Lopri_670.sim";
-const char* const celle_dat = "Verzana_Lopri_670.dat";
+const std::string& linea_txt = prova::file_linea_txt;
+const std::string& treno_txt = prova::file_treno_txt;
+const std::string& note_txt = prova::file_note;
+const std::string& rallentamenti_txt = prova::file_rallentamenti;
+const std::string& scheda_txt = prova::file_scheda;
+const std::string& profilo_dat = prova::file_profilo;
+const std::string& tabella_sim = prova::file_tabella;
+const std::string& celle_dat = prova::file_celle;
 
 // Every file a run writes, in the order it writes them. The two descriptions
 // are deleted again once compiled, before the binary files are written.
@@ -57,10 +57,7 @@ const std::map<std::string, std::string>& documenti_nuovi() {
     static const std::map<std::string, std::string> documenti = [] {
         piattaforma::file_in_memoria memoria;
         stato_compilazione s;
-        s.cartella = "documenti";
-        s.nome_scenario = nome_scenario_fisso;
-        s.numero_treno = numero_treno_fisso;
-        s.file = &memoria;
+        prova::prepara_stato(s, memoria, "documenti");
         for (auto scrivi : {dati_linea, dati_treno, dati_note, dati_rallentamenti, dati_scheda}) scrivi(s);
         std::map<std::string, std::string> per_nome;
         for (const auto& [percorso, dati] : memoria.file) per_nome[fs::path(percorso).filename().string()] = dati;
@@ -111,7 +108,7 @@ enum class ostacolo { file_sola_lettura, directory };
 
 struct caso_ostacolo {
     ostacolo tipo;
-    const char* nome;    // the file in the way
+    std::string nome;    // the file in the way
     const char* motivo;  // the system's reason in the message
 };
 
@@ -267,7 +264,7 @@ TEST_F(cartella_ostile, un_percorso_con_spazi_e_lettere_accentate_funziona) {
     EXPECT_EQ(prova::nomi_in(strana), file_di_una_build);
     // The folder's name reaches no file: every byte is as in a plain folder.
     auto ottenuti = contenuti(strana);
-    for (const char* nome : {scheda_txt, rallentamenti_txt, note_txt, profilo_dat, tabella_sim, celle_dat})
+    for (const std::string& nome : {scheda_txt, rallentamenti_txt, note_txt, profilo_dat, tabella_sim, celle_dat})
         EXPECT_EQ(ottenuti.at(nome), attesi.at(nome)) << nome;
 }
 
@@ -296,7 +293,7 @@ void verifica_disco_pieno(const prova::esito_processo& esito, const fs::path& ca
     }
     // The documents were written and compiled before the disk filled up:
     // the three that stay hold this run's bytes. No temporary file is left.
-    for (const char* nome : {scheda_txt, rallentamenti_txt, note_txt}) {
+    for (const std::string& nome : {scheda_txt, rallentamenti_txt, note_txt}) {
         ASSERT_EQ(rimasti.count(nome), 1u) << nome << " manca";
         EXPECT_EQ(rimasti.at(nome), documenti_nuovi().at(nome)) << nome;
     }

@@ -14,18 +14,12 @@
 #include "records/records.h"
 #include "line_compiler/compila_linea.h"
 #include "platform/sistema_file.h"
+#include "support/prova.h"
 
 namespace prova_linea {
 
 /// Lines joined with CR LF, each line closed by it.
-inline std::string righe(std::initializer_list<std::string_view> linee) {
-    std::string testo;
-    for (std::string_view l : linee) {
-        testo += l;
-        testo += "\r\n";
-    }
-    return testo;
-}
+inline std::string righe(std::initializer_list<std::string_view> linee) { return prova::crlf(linee); }
 
 /// A general section for a line of 1000 m: 8000 m of plan, cells 0 to 160,
 /// positions up to 7900 m in range.
@@ -39,11 +33,8 @@ inline std::string documento(std::initializer_list<std::string_view> corpo) {
 class banco_linea : public ::testing::Test {
 protected:
     banco_linea() {
-        s.cartella = "/programma";
-        s.nome_scenario = "Verzana_Lopri";
-        s.numero_treno = "670";
+        prova::prepara_stato(s, fs, "/programma");
         s.genera_profilo = 1;
-        s.file = &fs;
     }
 
     std::string percorso() const { return percorso_linea_txt(s); }

@@ -51,8 +51,8 @@ TEST_F(linea_incorporata, voci_di_testata_81_86) {
         EXPECT_EQ(voce(t.voce).fine_m, t.fine);
         EXPECT_EQ(voce(t.voce).posizione_m, t.posizione);
     }
-    EXPECT_EQ(voce(85).nome_voce, "Verzana_Lopri");
-    EXPECT_EQ(voce(86).nome_voce, "670");
+    EXPECT_EQ(voce(85).nome_voce, prova::nome_scenario);
+    EXPECT_EQ(voce(86).nome_voce, prova::numero_treno);
 }
 
 TEST_F(linea_incorporata, codici_di_pendenza) {

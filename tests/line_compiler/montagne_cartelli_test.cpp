@@ -17,9 +17,7 @@ struct caso_montagne {
 };
 
 std::string documento_da(const std::vector<std::string>& corpo) {
-    std::string testo = generale_corto();
-    for (const std::string& r : corpo) testo += r + "\r\n";
-    return testo + "[fine]\r\n";
+    return generale_corto() + prova::crlf(corpo) + prova::crlf({"[fine]"});
 }
 
 const caso_montagne casi_montagne[] = {
@@ -136,9 +134,7 @@ TEST_F(montagne_e_cartelli, cella_del_cartello) {
     for (caso c : {caso{1325, 28}, caso{1350, 28}, caso{1375, 28}, caso{1376, 29}, caso{0, 1}, caso{-50, 0}}) {
         SCOPED_TRACE(c.p);
         s = stato_compilazione{};
-        s.nome_scenario = "Verzana_Lopri";
-        s.numero_treno = "670";
-        s.file = &fs;
+        prova::prepara_stato(s, fs, "");
         EXPECT_TRUE(compila(documento({"indicatori_vmax, " + std::to_string(c.p) + ", 1, 1, 1, 0, 1, 1, 1, 0",
                                        "cartello_indicatore, " + std::to_string(c.p + 500) + ", (A)"})));
         EXPECT_EQ(cl(c.cella).tipo_cella, cella_cartello_v_max);

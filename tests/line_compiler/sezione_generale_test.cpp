@@ -40,8 +40,8 @@ TEST_F(sezione_generale, sfondi_conservati_fuori_ordine) {
     EXPECT_EQ(voce(85).inizio_m, 1);
     EXPECT_EQ(voce(85).fine_m, 2);
     EXPECT_EQ(voce(85).posizione_m, 3);
-    EXPECT_EQ(voce(85).nome_voce, "Verzana_Lopri");
-    EXPECT_EQ(voce(86).nome_voce, "670");
+    EXPECT_EQ(voce(85).nome_voce, prova::nome_scenario);
+    EXPECT_EQ(voce(86).nome_voce, prova::numero_treno);
 }
 
 TEST_F(sezione_generale, numero_di_codici_della_ripetizione) {

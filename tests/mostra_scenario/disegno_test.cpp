@@ -7,6 +7,7 @@
 #include "disegno.h"
 #include "output/formato.h"
 #include "prova_mostra.h"
+#include "support/prova.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(mostra_scenario, semplificazione,
 TEST(mostra_scenario_disegno, pianta_incorporata_semplificata) {
     prova::cartella_temporanea cartella;
     genera_in(cartella.percorso());
-    const auto profilo = decodifica_profilo(prova::leggi_file(cartella / "Verzana_Lopri_linea.dat"));
+    const auto profilo = decodifica_profilo(prova::leggi_file(cartella / prova::file_profilo));
     std::vector<punto> punti;
     double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
     for (const riga_profilo& r : profilo) {
@@ -123,9 +124,9 @@ TEST(mostra_scenario_disegno, svg_e_pagina_autonomi) {
     EXPECT_NE(svg.find("testo &quot;(1\xC2\xB0 Bivio)(Orte Sud)&quot;"), std::string::npos);
     // Only the two files asked for, and no temporary file left.
     EXPECT_EQ(prova::nomi_in(cartella.percorso()),
-              (std::set<std::string>{"Verzana_Lopri_670.dat", "Verzana_Lopri_670.sim", "Verzana_Lopri_linea.dat",
-                                     "Verzana_Lopri_670_note.txt", "Verzana_Lopri_670_rallentamenti.txt",
-                                     "Verzana_Lopri_670_scheda_treno.txt", "disegno.svg", "pagina.html"}));
+              (std::set<std::string>{prova::file_celle, prova::file_tabella, prova::file_profilo,
+                                     prova::file_note, prova::file_rallentamenti,
+                                     prova::file_scheda, "disegno.svg", "pagina.html"}));
 }
 
 }  // namespace

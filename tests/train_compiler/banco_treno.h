@@ -13,15 +13,13 @@
 #include "records/nomi_file.h"
 #include "records/records.h"
 #include "platform/sistema_file.h"
+#include "support/prova.h"
 #include "train_compiler/compila_treno.h"
 
-class BancoTreno : public ::testing::Test {
+class banco_treno : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.cartella = "/prova";
-        s.nome_scenario = "Verzana_Lopri";
-        s.numero_treno = "670";
-        s.file = &fs;
+        prova::prepara_stato(s, fs, "/prova");
         prepara_celle(2140);
     }
 
@@ -35,9 +33,7 @@ protected:
     /// A document: "[generale]", the lines, and the closing "[fine]", each
     /// line ending in CR LF.
     static std::string documento(const std::vector<std::string>& righe) {
-        std::string testo = "[generale]\r\n";
-        for (const std::string& r : righe) testo += r + "\r\n";
-        return testo + "[fine]\r\n";
+        return prova::crlf({"[generale]"}) + prova::crlf(righe) + prova::crlf({"[fine]"});
     }
 
     void scrivi_treno(const std::string& testo) { fs.file[percorso_treno_txt(s)] = testo; }

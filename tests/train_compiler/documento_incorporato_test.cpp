@@ -10,10 +10,10 @@
 
 namespace {
 
-class DocumentoIncorporato : public BancoTreno {
+class treno_incorporato : public banco_treno {
 protected:
     void SetUp() override {
-        BancoTreno::SetUp();
+        banco_treno::SetUp();
         dati_treno(s);
         compila_treno(s);
     }
@@ -24,12 +24,12 @@ protected:
     }
 };
 
-TEST_F(DocumentoIncorporato, CompilesWithoutErrorAndIsDeleted) {
+TEST_F(treno_incorporato, si_compila_senza_errori_e_viene_cancellato) {
     EXPECT_EQ(s.codice_errore, 0);
     EXPECT_FALSE(treno_presente());
 }
 
-TEST_F(DocumentoIncorporato, GeneralValuesInEntries84And86) {
+TEST_F(treno_incorporato, valori_generali_nelle_voci_84_e_86) {
     EXPECT_EQ(voce(84).inizio_m, 135);
     EXPECT_EQ(voce(84).posizione_m, 13);
     EXPECT_EQ(voce(86).numero_a, 201);
@@ -38,7 +38,7 @@ TEST_F(DocumentoIncorporato, GeneralValuesInEntries84And86) {
     EXPECT_EQ(voce(86).numero_e, 53);
 }
 
-TEST_F(DocumentoIncorporato, TwelveStationsInEntries1To12) {
+TEST_F(treno_incorporato, dodici_stazioni_nelle_voci_da_1_a_12) {
     struct {
         const char* nome;
         int categoria, inizio, fine, posizione;
@@ -78,7 +78,7 @@ TEST_F(DocumentoIncorporato, TwelveStationsInEntries1To12) {
     EXPECT_EQ(celle_di_tipo(cella_stazione), 9);
 }
 
-TEST_F(DocumentoIncorporato, SignalsAndCodePointsInTheirCells) {
+TEST_F(treno_incorporato, segnali_e_punti_di_codice_nelle_loro_celle) {
     EXPECT_EQ(celle_di_tipo(cella_segnale), 37);
     EXPECT_EQ(celle_di_tipo(cella_codice_con_valore), 23);
     EXPECT_EQ(c(115).valore_1, 42);
@@ -90,7 +90,7 @@ TEST_F(DocumentoIncorporato, SignalsAndCodePointsInTheirCells) {
     }
 }
 
-TEST_F(DocumentoIncorporato, SpeedAndAdhesionProfiles) {
+TEST_F(treno_incorporato, profili_di_velocita_e_aderenza) {
     for (int n : {0, 126}) EXPECT_EQ(c(n).codice_velocita, 18) << n;
     for (int n : {127, 295}) EXPECT_EQ(c(n).codice_velocita, 22) << n;
     for (int n : {1918, 2137}) EXPECT_EQ(c(n).codice_velocita, 20) << n;
@@ -106,10 +106,10 @@ namespace {
 
 // Both built-in documents through the whole compiler: the line half creates
 // the cells and hands over, the train half adds to them.
-class CostruzioneIncorporata : public BancoTreno {
+class costruzione_incorporata : public banco_treno {
 protected:
     void SetUp() override {
-        BancoTreno::SetUp();
+        banco_treno::SetUp();
         s.celle.clear();  // the line half creates them
         dati_linea(s);
         dati_treno(s);
@@ -117,14 +117,14 @@ protected:
     }
 };
 
-TEST_F(CostruzioneIncorporata, CompilesWithoutErrorAndDeletesBothDocuments) {
+TEST_F(costruzione_incorporata, si_compila_senza_errori_e_cancella_entrambi_i_documenti) {
     EXPECT_EQ(s.codice_errore, 0);
     EXPECT_EQ(s.ultima_cella, 2140);
     EXPECT_FALSE(fs.esiste(percorso_linea_txt(s)));
     EXPECT_FALSE(treno_presente());
 }
 
-TEST_F(CostruzioneIncorporata, FillsEntries84And86AndTwelveStations) {
+TEST_F(costruzione_incorporata, riempie_le_voci_84_e_86_e_dodici_stazioni) {
     EXPECT_EQ(voce(84).inizio_m, 135);
     EXPECT_EQ(voce(84).fine_m, 100000);
     EXPECT_EQ(voce(84).posizione_m, 13);
@@ -136,7 +136,7 @@ TEST_F(CostruzioneIncorporata, FillsEntries84And86AndTwelveStations) {
     EXPECT_EQ(voce(13).nome_voce, "");
 }
 
-TEST_F(CostruzioneIncorporata, SettebagniStoppingCellReplacesTheLineBoard) {
+TEST_F(costruzione_incorporata, la_cella_di_fermata_di_settebagni_sostituisce_il_cartello_della_linea) {
     // Six indication boards: texts in entries 80 to 75, the one at 16550 m second.
     EXPECT_EQ(s.prossima_indicazione, 74);
     EXPECT_FALSE(voce(79).nome_voce.empty()) << "the board's text stays";

@@ -27,7 +27,7 @@ std::string stazione(int posizione, int categoria, int lunghezza, int d = 0) {
            std::to_string(lunghezza) + ", 0, 0, " + std::to_string(d) + ", 0,0,0, 0,0,0, 0, 0,0,0, Prova";
 }
 
-class Stazioni : public BancoTreno {
+class stazioni_del_treno : public banco_treno {
 protected:
     int celle_di_tipo(uint8_t tipo) {
         int n = 0;
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(Stazioni, RomaTerminiFillsEntry1AndMarksCells9And8To5) {
+TEST_F(stazioni_del_treno, roma_termini_riempie_la_voce_1_e_segna_le_celle_9_e_da_8_a_5) {
     compila({roma_termini});
     ASSERT_EQ(s.codice_errore, 0);
     voce_stazione atteso{.tipo_voce = 8,
@@ -73,7 +73,7 @@ TEST_F(Stazioni, RomaTerminiFillsEntry1AndMarksCells9And8To5) {
     EXPECT_EQ(celle_con_preavviso(), 4);
 }
 
-TEST_F(Stazioni, RomaTiburtinaSecondStationMarksCells99And98To95) {
+TEST_F(stazioni_del_treno, roma_tiburtina_seconda_stazione_segna_le_celle_99_e_da_98_a_95) {
     compila({roma_termini, roma_tiburtina});
     ASSERT_EQ(s.codice_errore, 0);
     EXPECT_EQ(voce(2).inizio_m, 4000);
@@ -82,7 +82,7 @@ TEST_F(Stazioni, RomaTiburtinaSecondStationMarksCells99And98To95) {
     fermata_con_avvicinamento(99, 2);
 }
 
-TEST_F(Stazioni, OrteExtendsItsEndBy50AndKeepsItsOptions) {
+TEST_F(stazioni_del_treno, orte_allunga_la_sua_fine_di_50_e_tiene_le_sue_opzioni) {
     compila({roma_termini, orte});
     ASSERT_EQ(s.codice_errore, 0);
     EXPECT_EQ(voce(2).inizio_m, 68150);
@@ -94,14 +94,14 @@ TEST_F(Stazioni, OrteExtendsItsEndBy50AndKeepsItsOptions) {
     fermata_con_avvicinamento(1377, 2);
 }
 
-TEST_F(Stazioni, FirstStationClearsItsOptionsAfterItsAreaIsExtended) {
+TEST_F(stazioni_del_treno, la_prima_stazione_azzera_le_opzioni_dopo_aver_esteso_l_area) {
     compila({orte});
     EXPECT_EQ(voce(1).fine_m, 68900);
     EXPECT_EQ(voce(1).opzione_d, 0);
     EXPECT_EQ(voce(1).opzione_e, 0);
 }
 
-TEST_F(Stazioni, FifthValueIsClearedBelow600Metres) {
+TEST_F(stazioni_del_treno, il_quinto_valore_si_azzera_sotto_i_600_metri) {
     compila({roma_termini, "stazione, 5000, 12, 500, 0, 1, 0, 0,0,0, 0,0,0, 0, 0,0,0, Corta",
              "stazione, 8000, 12, 600, 0, 1, 0, 0,0,0, 0,0,0, 0, 0,0,0, Lunga"});
     ASSERT_EQ(s.codice_errore, 0);
@@ -109,7 +109,7 @@ TEST_F(Stazioni, FifthValueIsClearedBelow600Metres) {
     EXPECT_EQ(voce(3).opzione_e, 1);
 }
 
-TEST_F(Stazioni, SettebagniStoppingCellReplacesTheBoardInCell332) {
+TEST_F(stazioni_del_treno, la_cella_di_fermata_di_settebagni_sostituisce_il_cartello_nella_cella_332) {
     // The line half's indication board at 16550 m: cell 332, text in entry 80.
     c(332).tipo_cella = cella_indicazione;
     c(332).valore_1 = 80;
@@ -122,7 +122,7 @@ TEST_F(Stazioni, SettebagniStoppingCellReplacesTheBoardInCell332) {
     EXPECT_EQ(voce(80).nome_voce, "Fara Sabina") << "the board's text stays";
 }
 
-TEST_F(Stazioni, Category25MarksNoCellButFillsItsEntry) {
+TEST_F(stazioni_del_treno, la_categoria_25_non_segna_celle_ma_riempie_la_sua_voce) {
     compila({roma_termini, pc_capena});
     ASSERT_EQ(s.codice_errore, 0);
     EXPECT_EQ(voce(2).tipo_voce, 25);
@@ -133,13 +133,13 @@ TEST_F(Stazioni, Category25MarksNoCellButFillsItsEntry) {
     EXPECT_EQ(celle_con_preavviso(), 4);
 }
 
-TEST_F(Stazioni, Category25StillKeepsItsDistance) {
+TEST_F(stazioni_del_treno, la_categoria_25_tiene_comunque_la_sua_distanza) {
     compila({roma_termini, stazione(1000, 25, 400)});  // starts at 800, 300 m after 500
     EXPECT_EQ(s.codice_errore, codice::stazioni_vicine);
     EXPECT_EQ(s.posizione_errore, 1000);
 }
 
-struct CasoArea {
+struct caso_area {
     const char* nome;
     int categoria, d;
     int inizio, fine, opzione_d;
@@ -147,11 +147,11 @@ struct CasoArea {
     bool avvicinamento;
 };
 
-class Aree : public Stazioni, public ::testing::WithParamInterface<CasoArea> {};
+class aree : public stazioni_del_treno, public ::testing::WithParamInterface<caso_area> {};
 
 // A station at 5000 m, 300 m long, after Roma Termini.
-TEST_P(Aree, FollowTheCategory) {
-    const CasoArea& k = GetParam();
+TEST_P(aree, seguono_la_categoria) {
+    const caso_area& k = GetParam();
     compila({roma_termini, stazione(5000, k.categoria, 300, k.d)});
     ASSERT_EQ(s.codice_errore, 0);
     EXPECT_EQ(voce(2).inizio_m, k.inizio);
@@ -164,16 +164,16 @@ TEST_P(Aree, FollowTheCategory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Stazioni, Aree,
-    ::testing::Values(CasoArea{"categoria_5", 5, 1, 4700, 5150, 0, 102, false},
-                      CasoArea{"categoria_6", 6, 0, 4700, 5150, 0, 102, false},
-                      CasoArea{"categoria_7", 7, 1, 4700, 5300, 0, 105, true},
-                      CasoArea{"categoria_8", 8, 0, 4700, 5300, 0, 105, true},
-                      CasoArea{"generale", 12, 0, 4850, 5150, 0, 102, true},
-                      CasoArea{"generale_con_d", 21, 1, 4850, 5200, 1, 103, true}),
+    stazioni_del_treno, aree,
+    ::testing::Values(caso_area{"categoria_5", 5, 1, 4700, 5150, 0, 102, false},
+                      caso_area{"categoria_6", 6, 0, 4700, 5150, 0, 102, false},
+                      caso_area{"categoria_7", 7, 1, 4700, 5300, 0, 105, true},
+                      caso_area{"categoria_8", 8, 0, 4700, 5300, 0, 105, true},
+                      caso_area{"generale", 12, 0, 4850, 5150, 0, 102, true},
+                      caso_area{"generale_con_d", 21, 1, 4850, 5200, 1, 103, true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(Stazioni, ApproachCellsAtOrBelowCell1AreSkipped) {
+TEST_F(stazioni_del_treno, le_celle_di_avvicinamento_fino_alla_cella_1_sono_saltate) {
     compila({stazione(0, 8, 200)});  // area end 200: stopping cell 3
     ASSERT_EQ(s.codice_errore, 0);
     EXPECT_EQ(c(3).tipo_cella, cella_stazione);
@@ -182,15 +182,15 @@ TEST_F(Stazioni, ApproachCellsAtOrBelowCell1AreSkipped) {
     EXPECT_EQ(c(0).preavviso, 0);
 }
 
-struct CasoDistanza {
+struct caso_distanza {
     int posizione;
     int codice;
 };
 
-class Distanza : public Stazioni, public ::testing::WithParamInterface<CasoDistanza> {};
+class distanza_tra_aree : public stazioni_del_treno, public ::testing::WithParamInterface<caso_distanza> {};
 
 // After Roma Termini (area end 500), a 1000 m station of a general category.
-TEST_P(Distanza, AreaMustStartAtLeast350MetresAfterThePreviousEnd) {
+TEST_P(distanza_tra_aree, l_area_deve_iniziare_almeno_350_metri_dopo_la_fine_precedente) {
     segna_profili(7);
     compila({roma_termini, stazione(GetParam().posizione, 12, 1000), "sabbia, 5"});
     EXPECT_EQ(s.codice_errore, GetParam().codice);
@@ -204,20 +204,20 @@ TEST_P(Distanza, AreaMustStartAtLeast350MetresAfterThePreviousEnd) {
     EXPECT_EQ(c(0).codice_velocita, 7) << "without the closing steps";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stazioni, Distanza,
-                         ::testing::Values(CasoDistanza{1350, 0},  // starts at 850 = 500 + 350
-                                           CasoDistanza{1300, codice::stazioni_vicine}));
+INSTANTIATE_TEST_SUITE_P(stazioni_del_treno, distanza_tra_aree,
+                         ::testing::Values(caso_distanza{1350, 0},  // starts at 850 = 500 + 350
+                                           caso_distanza{1300, codice::stazioni_vicine}));
 
-struct CasoCodice {
+struct caso_codice {
     const char* nome;
     std::string riga;
     int codice;
     int posizione;  // expected posizione_errore (set to 777 before)
 };
 
-class CodiciStazione : public Stazioni, public ::testing::WithParamInterface<CasoCodice> {};
+class codici_della_stazione : public stazioni_del_treno, public ::testing::WithParamInterface<caso_codice> {};
 
-TEST_P(CodiciStazione, EndTheCompilationAtOnce) {
+TEST_P(codici_della_stazione, fermano_subito_la_compilazione) {
     segna_profili(7);
     s.posizione_errore = 777;
     compila({GetParam().riga, "sabbia, 5"});
@@ -229,15 +229,15 @@ TEST_P(CodiciStazione, EndTheCompilationAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Stazioni, CodiciStazione,
-    ::testing::Values(CasoCodice{"posizione_non_multipla_di_50", stazione(4520, 12, 1000), codice::stazione_posizione, 4520},
-                      CasoCodice{"lunghezza_non_multipla_di_100", stazione(4500, 12, 750), codice::stazione_lunghezza, 4500},
+    stazioni_del_treno, codici_della_stazione,
+    ::testing::Values(caso_codice{"posizione_non_multipla_di_50", stazione(4520, 12, 1000), codice::stazione_posizione, 4520},
+                      caso_codice{"lunghezza_non_multipla_di_100", stazione(4500, 12, 750), codice::stazione_lunghezza, 4500},
                       // Area end 50 m: no stopping cell above cell 1.
-                      CasoCodice{"fine_a_50_metri", stazione(0, 12, 100), codice::stazione_troppo_presto, 777},
-                      CasoCodice{"fine_a_100_metri", stazione(0, 8, 100), codice::stazione_troppo_presto, 777}),
+                      caso_codice{"fine_a_50_metri", stazione(0, 12, 100), codice::stazione_troppo_presto, 777},
+                      caso_codice{"fine_a_100_metri", stazione(0, 8, 100), codice::stazione_troppo_presto, 777}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(Stazioni, PositionBeyondTheCellsIsCode15AndTheClosingStepsRun) {
+TEST_F(stazioni_del_treno, una_posizione_oltre_le_celle_e_il_codice_15_e_i_passi_finali_girano) {
     // (position + 800) / 50 may reach ultima_cella: 106200 is accepted.
     compila({stazione(106200, 12, 200)});
     ASSERT_EQ(s.codice_errore, 0);
@@ -252,22 +252,22 @@ TEST_F(Stazioni, PositionBeyondTheCellsIsCode15AndTheClosingStepsRun) {
     EXPECT_EQ(voce(86).numero_a, 0);
 }
 
-TEST_F(Stazioni, MarksPastTheLastCellAreARunTimeFailure) {
+TEST_F(stazioni_del_treno, i_segni_oltre_l_ultima_cella_sono_un_guasto_di_esecuzione) {
     // Area end 107200: the first approach cell would be 2142.
     EXPECT_THROW(compila({stazione(106200, 12, 2000)}), guasto_esecuzione);
     EXPECT_EQ(voce(1).fine_m, 107200) << "the entry written before the failure stays";
 }
 
-struct CasoTabella {
+struct caso_tabella {
     int prossima_indicazione;
     int stazioni;
     int codice;
 };
 
-class TabellaPiena : public Stazioni, public ::testing::WithParamInterface<CasoTabella> {};
+class tabella_stazioni_piena : public stazioni_del_treno, public ::testing::WithParamInterface<caso_tabella> {};
 
-TEST_P(TabellaPiena, TheStationInTheEntryJustBelowTheBoardsGivesCode10) {
-    const CasoTabella& k = GetParam();
+TEST_P(tabella_stazioni_piena, la_stazione_nella_voce_appena_sotto_i_cartelli_da_il_codice_10) {
+    const caso_tabella& k = GetParam();
     s.prossima_indicazione = k.prossima_indicazione;
     s.posizione_errore = 777;
     std::vector<std::string> righe;
@@ -278,12 +278,12 @@ TEST_P(TabellaPiena, TheStationInTheEntryJustBelowTheBoardsGivesCode10) {
     EXPECT_EQ(voce(k.stazioni).posizione_m, k.stazioni * 1000) << "the last station is stored";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stazioni, TabellaPiena,
-                         ::testing::Values(CasoTabella{80, 78, 0}, CasoTabella{80, 79, codice::tabella_piena},
-                                           CasoTabella{77, 75, 0}, CasoTabella{77, 76, codice::tabella_piena},
-                                           CasoTabella{1, 1, codice::tabella_piena}));
+INSTANTIATE_TEST_SUITE_P(stazioni_del_treno, tabella_stazioni_piena,
+                         ::testing::Values(caso_tabella{80, 78, 0}, caso_tabella{80, 79, codice::tabella_piena},
+                                           caso_tabella{77, 75, 0}, caso_tabella{77, 76, codice::tabella_piena},
+                                           caso_tabella{1, 1, codice::tabella_piena}));
 
-TEST_F(Stazioni, NoStationOverwritesABoardText) {
+TEST_F(stazioni_del_treno, nessuna_stazione_sovrascrive_il_testo_di_un_cartello) {
     // 80 boards: their texts fill entries 80 down to 1.
     s.prossima_indicazione = 0;
     voce(1).nome_voce = "Cartello";
@@ -293,29 +293,29 @@ TEST_F(Stazioni, NoStationOverwritesABoardText) {
     EXPECT_EQ(c(9).tipo_cella, cella_vuota);
 }
 
-struct CasoLarghezza {
+struct caso_larghezza {
     const char* nome;
     std::string riga;
 };
 
-class LarghezzeStazione : public Stazioni, public ::testing::WithParamInterface<CasoLarghezza> {};
+class larghezze_della_stazione : public stazioni_del_treno, public ::testing::WithParamInterface<caso_larghezza> {};
 
-TEST_P(LarghezzeStazione, AValueThatDoesNotFitItsFieldIsARunTimeFailure) {
+TEST_P(larghezze_della_stazione, un_valore_che_non_sta_nel_suo_campo_e_un_guasto_di_esecuzione) {
     EXPECT_THROW(compila({GetParam().riga}), guasto_esecuzione);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Stazioni, LarghezzeStazione,
+    stazioni_del_treno, larghezze_della_stazione,
     ::testing::Values(
-        CasoLarghezza{"categoria_256", "stazione, 4500, 256, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, X"},
-        CasoLarghezza{"opzione_a_negativa", "stazione, 4500, 12, 1000, -1,0,0, 0,0,0, 0,0,0, 0, 0,0,0, X"},
-        CasoLarghezza{"numero_a_40000", "stazione, 4500, 12, 1000, 0,0,0, 40000,0,0, 0,0,0, 0, 0,0,0, X"},
-        CasoLarghezza{"numero_e_meno_32769", "stazione, 4500, 12, 1000, 0,0,0, 0,0,0, 0,0,-32769, 0, 0,0,0, X"},
-        CasoLarghezza{"opzione_c_300", "stazione, 4500, 12, 1000, 0,0,0, 0,0,0, 0,0,0, 300, 0,0,0, X"},
-        CasoLarghezza{"orario_oltre_32_bit", "stazione, 4500, 12, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 600000,0,0, X"}),
+        caso_larghezza{"categoria_256", "stazione, 4500, 256, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, X"},
+        caso_larghezza{"opzione_a_negativa", "stazione, 4500, 12, 1000, -1,0,0, 0,0,0, 0,0,0, 0, 0,0,0, X"},
+        caso_larghezza{"numero_a_40000", "stazione, 4500, 12, 1000, 0,0,0, 40000,0,0, 0,0,0, 0, 0,0,0, X"},
+        caso_larghezza{"numero_e_meno_32769", "stazione, 4500, 12, 1000, 0,0,0, 0,0,0, 0,0,-32769, 0, 0,0,0, X"},
+        caso_larghezza{"opzione_c_300", "stazione, 4500, 12, 1000, 0,0,0, 0,0,0, 0,0,0, 300, 0,0,0, X"},
+        caso_larghezza{"orario_oltre_32_bit", "stazione, 4500, 12, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 600000,0,0, X"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(Stazioni, NameMayHoldAHyphenAndBlanks) {
+TEST_F(stazioni_del_treno, il_nome_puo_contenere_un_trattino_e_spazi) {
     compila({"stazione,   83600, 24,  700,  0, 0, 0,  0,0,0,  4,1,1,  210,   0, 0, 0, Narni-Amelia", "sabbia, 5"});
     ASSERT_EQ(s.codice_errore, 0);
     EXPECT_EQ(voce(1).nome_voce, "Narni-Amelia");
