@@ -85,6 +85,7 @@ const char* colore(genere_oggetto g) {
     case genere_oggetto::indicazione: return "#117a65";
     case genere_oggetto::codice: return "#b9770e";
     case genere_oggetto::rallentamento: return "#e67e22";
+    case genere_oggetto::curva: return "#555";
     }
     return "#000";
 }
@@ -257,6 +258,7 @@ void disegna_profili(std::string& svg, const descrizione_scenario& d) {
             svg += "<rect x=\"" + n1(x - 2) + "\" y=\"" + n1(velocita_alto) + "\" width=\"4\" height=\"" +
                    n1(velocita_basso - velocita_alto) + "\" fill=\"" + col + "\" fill-opacity=\"0.5\"/>";
             break;
+        case genere_oggetto::curva: break;
         }
         svg += "</g>";
     }
