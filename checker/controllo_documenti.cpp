@@ -298,6 +298,17 @@ private:
 
     // What the line document set up.
     int64_t lunghezza_ = -1;
+    // The line length was not a number (read as 0): the findings that follow
+    // only from that are not reported, and the first position it leaves
+    // outside the cells names it.
+    bool lunghezza_illeggibile_ = false;
+    int32_t riga_lunghezza_ = 0;
+    bool fuori_per_la_lunghezza_ = false;
+    // The last field read was written as a whole number (or left empty).
+    bool numero_scritto_ = true;
+    // Where a unit after a number was reported: the word read as the next
+    // field and the extra fields at the line's end follow from it.
+    int32_t riga_unita_ = 0, colonna_unita_ = 0;
     std::vector<occupante> celle_;
     int32_t prossima_indicazione_ = prima_voce_indicazione;
     int32_t montagne_ = 0;
@@ -414,7 +425,11 @@ int32_t controllo::numero(const char* cosa, larghezza w, bool vuoto_ammesso, boo
 }
 
 void controllo::controlla_numero(std::string_view g, const char* cosa, bool vuoto_ammesso) {
+    numero_scritto_ = false;
+    // The unit reported after the number before: not a number of its own.
+    if (riga_campo_ == riga_unita_ && colonna_campo_ == colonna_unita_) return;
     if (g.empty()) {
+        numero_scritto_ = true;
         if (!vuoto_ammesso) avviso("numero_vuoto", std::string(cosa) + ": campo vuoto, letto come 0");
         return;
     }
@@ -424,7 +439,10 @@ void controllo::controlla_numero(std::string_view g, const char* cosa, bool vuot
         while (k < g.size() && std::isdigit(static_cast<unsigned char>(g[k]))) ++k;
         return k - i;
     }();
-    if (i + cifre_iniziali == g.size() && cifre_iniziali > 0) return;  // a whole number
+    if (i + cifre_iniziali == g.size() && cifre_iniziali > 0) {  // a whole number
+        numero_scritto_ = true;
+        return;
+    }
     const std::string quale = std::string(cosa) + " " + apici(g);
     if (g.find('\t') != std::string_view::npos) {
         avviso("tabulazione_nel_numero",
@@ -472,6 +490,8 @@ void controllo::dopo_il_numero(bool spazi_ammessi) {
                     "uno spazio spezza il numero: il compilatore legge quel che segue come il campo successivo",
                     riga_campo_, colonna);
     } else if (std::isalpha(c)) {
+        riga_unita_ = riga_campo_;
+        colonna_unita_ = colonna;
         segnala(gravita::avviso, "unita_dopo_numero",
                 "dopo il numero, '" + std::string(1, static_cast<char>(c)) +
                     "...' e' letto come il campo successivo: togli l'unita'",
@@ -508,9 +528,13 @@ void controllo::campo_chiave(const std::string& f) {
         bool cifre = !f.empty() && std::all_of(f.begin(), f.end(), [](char c) {
             return std::isdigit(static_cast<unsigned char>(c)) || c == ' ';
         });
+        const bool unita = riga_unita_ == riga_campo_;
         avviso("campi_in_piu", "campi in piu' in fondo alla riga: da " + apici(senza_blank(f)) +
                                    " in poi non sono valori della voce" +
-                                   (cifre ? " (una virgola decimale? i numeri sono interi)" : ""));
+                                   (unita   ? " (l'unità dopo un numero ha spostato di un posto i campi che "
+                                              "seguono: togli l'unità)"
+                                    : cifre ? " (una virgola decimale? i numeri sono interi)"
+                                            : ""));
     }
 }
 
@@ -601,12 +625,24 @@ bool controllo::posizione_valida(int64_t p, int64_t margine) {
     if (!celle_note()) return false;
     const int64_t ultima = static_cast<int64_t>(celle_.size()) - 1;
     if (p + margine > metri_per_cella * ultima) {
+        if (lunghezza_illeggibile_) {
+            if (!fuori_per_la_lunghezza_)
+                segnala(gravita::errore, n(codice::oltre_fine),
+                        "posizione " + n(p) + " m oltre la fine delle celle (al massimo " +
+                            n(metri_per_cella * ultima - margine) +
+                            " m), perché la lunghezza della linea alla riga " + n(riga_lunghezza_) +
+                            " della sua descrizione non è un numero ed è letta come 0",
+                        riga_posizione_, colonna_posizione_);
+            if (!fuori_per_la_lunghezza_) esito.back().per_una_causa = true;
+            fuori_per_la_lunghezza_ = true;
+            return false;
+        }
         segnala(gravita::errore, n(codice::oltre_fine), "posizione " + n(p) + " m oltre la fine delle celle (al massimo " +
                                        n(metri_per_cella * ultima - margine) + " m)",
                 riga_posizione_, colonna_posizione_);
         return false;
     }
-    if (p > lunghezza_)
+    if (p > lunghezza_ && !lunghezza_illeggibile_)
         avviso_posizione("oltre_la_lunghezza", "posizione " + n(p) + " m oltre la lunghezza della linea (" + n(lunghezza_) +
                                          " m): cade nel tratto di 7000 m dopo la fine");
     return true;
@@ -694,7 +730,11 @@ void controllo::lunghezza() {
         errore(codice::guasto, "lunghezza della linea " + n(l) + " m: non resta alcuna cella");
         return;
     }
-    if (l <= 0) avviso("lunghezza_non_valida", "lunghezza della linea " + n(l) + " m: la linea non ha celle proprie");
+    lunghezza_illeggibile_ = !numero_scritto_;
+    riga_lunghezza_ = riga_campo_;
+    // A length that is not a number has had its warning already.
+    if (l <= 0 && !lunghezza_illeggibile_)
+        avviso("lunghezza_non_valida", "lunghezza della linea " + n(l) + " m: la linea non ha celle proprie");
     lunghezza_ = l;
     celle_.assign(static_cast<size_t>(ultima) + 1, occupante{});
 }
@@ -968,7 +1008,8 @@ void controllo::segnale() {
     const int64_t cella = cella_con_uno(p);
     arrotondata(p, cella);
     if (cella - 8 < 0) {
-        errore_voce(codice::guasto, "segnale a " + n(p) + " m: i suoi preavvisi cadrebbero prima della cella 0");
+        errore_voce(codice::guasto, "segnale a " + n(p) + " m: un segnale sta ad almeno 325 m dall'inizio della "
+                                    "linea, perché i suoi preavvisi (fino a 400 m prima) cadano sulla linea");
         // The compiler has written the signal's cell before it fails.
         if (cella >= 0 && occupa(cella, cella_segnale, "il segnale", codice::segnale_occupato))
             cella_identita(cella, int64_t{v[2]} * 10 + v[7], int64_t{v[3]} * 10 + v[8], "il segnale");
@@ -1076,7 +1117,11 @@ void controllo::stazione() {
         else
             occupa(f - 1, cella_stazione, "la fermata della stazione", 0);
     }
-    if (e > 1 && stazione_precedente_ && inizio - 350 < stazione_precedente_->fine_area)
+    if (e > 1 && stazione_precedente_ && p < stazione_precedente_->posizione)
+        errore_voce(codice::stazioni_vicine, "la stazione a " + n(p) + " m viene prima della precedente (a " +
+                                                 n(stazione_precedente_->posizione) +
+                                                 " m): le stazioni vanno scritte in ordine di posizione");
+    else if (e > 1 && stazione_precedente_ && inizio - 350 < stazione_precedente_->fine_area)
         errore_voce(codice::stazioni_vicine, "la stazione a " + n(p) + " m comincia a meno di 350 m dalla fine "
                                              "della precedente");
     stazione_precedente_ = stazione_vista{fine, p};

@@ -284,6 +284,44 @@ TEST(controllo_documenti, ogni_voce_in_ordine_di_documento) {
         << elenco(trovate);
 }
 
+// One root cause, one finding: a unit after a number moves the fields that
+// follow by one, so the unit is no number of its own and the fields left
+// over at the line's end are blamed on the unit, not on a decimal comma; a
+// line length that is not a number is not followed by a warning for each
+// position past 0 m.
+TEST(controllo_documenti, una_causa_un_messaggio) {
+    struct caso {
+        const char* nome;
+        std::vector<std::string> linea, treno;
+        std::vector<std::string> attese;  // "L4:codice: message"
+    };
+    const caso casi_causa[] = {
+        {"unita_con_uno_spazio",
+         {"[generale]", "lunghezza percorso, 10000", "[cartelli]",
+          "indicatori_vmax, 1000, 120 km/h, 100, 100, 0, 100, 100, 100, 0", "[fine]"},
+         treno_base,
+         {"L4:unita_dopo_numero: dopo il numero, 'k...' e' letto come il campo successivo: togli l'unita'",
+          "L4:campi_in_piu: campi in piu' in fondo alla riga: da '0' in poi non sono valori della voce (l'unità "
+          "dopo un numero ha spostato di un posto i campi che seguono: togli l'unità)"}},
+        {"virgola_decimale", linea_con({"pendenza, 500, 2,5"}), treno_base,
+         {"L5:campi_in_piu: campi in piu' in fondo alla riga: da '5' in poi non sono valori della voce (una virgola "
+          "decimale? i numeri sono interi)"}},
+        {"lunghezza_non_numerica",
+         {"[generale]", "lunghezza percorso, 21.000", "[pendenze]", "pendenza, 2000, 5", "[fine]"},
+         {"[generale]", "[vel_limite]", "velocita, 0, 100", "velocita, 3000, 90", "[stazioni]", stazione_base,
+          "[segnali]", "segnale, 5000, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0", "[fine]"},
+         {"L2:separatore_migliaia: lunghezza della linea '21.000': il punto delle migliaia rende il campo non "
+          "numerico, letto come 0; scrivi 21000"}},
+    };
+    for (const caso& c : casi_causa) {
+        std::vector<std::string> trovate;
+        for (const diagnostica& d : controlla_documenti(righe(c.linea), righe(c.treno), true))
+            trovate.push_back((d.documento == doc::linea ? "L" : "T") + std::to_string(d.riga) + ":" + d.codice + ": " +
+                              d.messaggio);
+        EXPECT_EQ(trovate, c.attese) << c.nome;
+    }
+}
+
 // Document text quoted in a finding is UTF-8, so that a console or a JSON
 // reader shows it: single bytes above 127 as their Latin-1 letters, UTF-8
 // sequences as written. The unknown keyword "pend\xE8nza" (0xE8, "è") and a
