@@ -21,6 +21,9 @@ constexpr int64_t tratto_oltre_la_fine = 7000;
 constexpr int64_t margine_linea = 100;    // a line-document item needs 100 m before the last cell
 constexpr int64_t margine_oggetti = 100;  // so do signals, slowdowns, code cuts and the profiles
 constexpr int64_t margine_stazione = 800;
+// Plausibility: values that fit their fields but that no route means.
+constexpr int64_t velocita_plausibile = 300;  // km/h: no train of this kind runs faster
+constexpr int64_t pendenza_plausibile = 60;   // per mille, up or down
 constexpr int32_t prima_voce_indicazione = 80;
 constexpr size_t byte_massimi_nome = 65535;  // the stored text has a 16-bit length
 
@@ -321,6 +324,15 @@ private:
         bool segnalata = false;
     };
     velocita_da_usare velocita_attesa_;  // the speed the next cells will take
+    // The speed lines (position, km/h) and the slowdowns, for the slowdowns
+    // faster than the line where they stand, told at the document's end.
+    std::vector<std::pair<int64_t, int64_t>> limiti_;
+    struct rallentamento_visto {
+        int64_t x = 0, v = 0;
+        int32_t riga = 0, colonna = 0;
+    };
+    std::vector<rallentamento_visto> rallentamenti_;
+    void rallentamenti_piu_veloci();
     int64_t cursore_velocita_ = 0;
     int64_t aderenza_precedente_ = std::numeric_limits<int64_t>::min();
     int32_t contatore_stazioni_ = 1;
@@ -798,6 +810,9 @@ void controllo::pendenza() {
     if (g + int64_t{100} < 0 || g + int64_t{100} > 255)
         avviso("fuori_intervallo", "pendenza " + n(g) + " fuori da -100..155: e' memorizzata come " +
                                        n(static_cast<int64_t>(static_cast<uint8_t>(int64_t{g} + 100)) - 100));
+    else if (g > pendenza_plausibile || g < -pendenza_plausibile)
+        avviso("pendenza_implausibile", "pendenza " + n(g) + " ‰: più ripida di ogni linea a aderenza naturale (al "
+                                        "massimo " + n(pendenza_plausibile) + " ‰ in salita o in discesa)");
 }
 
 void controllo::curva(const std::string& chiave) {
@@ -834,6 +849,15 @@ void controllo::cartello_v_max() {
         if (somma < std::numeric_limits<int16_t>::min() || somma > std::numeric_limits<int16_t>::max())
             errore_voce(codice::guasto, "velocita' del cartello oltre i 16 bit");
     }
+    for (int k : {1, 2, 3, 5, 6, 7})
+        if (v[k] > velocita_plausibile) {
+            avviso_voce("cartello_implausibile", "cartello con la velocità " + n(v[k]) + " km/h: più di quanto "
+                                                 "corra ogni treno (al massimo " + n(velocita_plausibile) + " km/h)" +
+                                                 (v[k] % 10 == 0 && v[k] / 10 <= velocita_plausibile
+                                                      ? "; forse " + n(v[k] / 10) + "?"
+                                                      : ""));
+            break;
+        }
     const int64_t valore_1 = dividi_arrotonda(int64_t{v[5]} + 100 * int64_t{v[1]}, 5);
     const int64_t valore_2 = dividi_arrotonda(int64_t{v[6]} + 100 * int64_t{v[2]}, 5);
     if (occupa(cella, cella_cartello_v_max, "il cartello di velocita' massima", codice::cartello_occupato))
@@ -971,6 +995,13 @@ void controllo::profilo_treno(bool velocita) {
         if (codice_v >= 0 && codice_v <= 255 && v % 5 != 0)
             avviso("velocita_arrotondata", "velocita' " + n(v) + " km/h memorizzata a passi di 5: diventa " +
                                                n(codice_v * 5));
+        if (codice_v >= 0 && codice_v <= 255 && v > velocita_plausibile)
+            avviso("velocita_implausibile", "velocità " + n(v) + " km/h: più di quanto corra ogni treno (al massimo " +
+                                                n(velocita_plausibile) + " km/h)" +
+                                                (v % 10 == 0 && v / 10 <= velocita_plausibile
+                                                     ? "; forse " + n(v / 10) + "?"
+                                                     : ""));
+        limiti_.push_back({p, v});
     } else if (v < 0 || v > 255) {
         avviso("fuori_intervallo", "aderenza " + n(v) + " fuori da 0..255: e' memorizzata come " +
                                        n(static_cast<uint8_t>(v)));
@@ -988,6 +1019,21 @@ void controllo::usa_velocita() {
     v.segnalata = true;
     segnala(gravita::errore, n(codice::guasto),
             "velocita' " + n(v.valore) + " km/h: il suo quinto non sta in 0..255", v.riga, v.colonna);
+}
+
+// A slowdown is slower than the line where it starts: the limit there is the
+// last speed line, in document order, at or before its position.
+void controllo::rallentamenti_piu_veloci() {
+    for (const rallentamento_visto& r : rallentamenti_) {
+        std::optional<int64_t> limite;
+        for (const auto& [p, v] : limiti_)
+            if (p <= r.x) limite = v;
+        if (limite && r.v > *limite)
+            segnala(gravita::avviso, "rallentamento_piu_veloce",
+                    "rallentamento a " + n(r.v) + " km/h a " + n(r.x) + " m, dove la linea ha il limite di " +
+                        n(*limite) + " km/h: un rallentamento va più piano della linea",
+                    r.riga, r.colonna);
+    }
 }
 
 void controllo::orologio() {
@@ -1027,6 +1073,7 @@ void controllo::rallentamento() {
     const int32_t f_ta = numero("preavviso del rallentamento");
     const int32_t d_v = numero("valore del rallentamento");
     if (!posizione_valida(x, margine_oggetti)) return;
+    rallentamenti_.push_back({x, v, riga_voce_, colonna_voce_});
     intervallo_16(v, "velocita' del rallentamento");
     intervallo_16(f_tt, "valore del rallentamento");
     const bool con_avviso = x > 1500;
@@ -1182,8 +1229,14 @@ void controllo::treno(const std::string& testo_treno) {
             }
         }
         if (!trovata) {
+            // The root cause, at the document's first line: the text before a
+            // [generale] that never comes is all of it.
+            if (ignorato) esito.pop_back();
             segnala(gravita::avviso, "generale_mancante",
-                    "manca la sezione [generale]: nessuna voce del treno e' letta", 0, 0);
+                    "manca la sezione [generale]: nessuna voce del treno è letta, e si compila un treno senza "
+                    "stazioni, segnali, rallentamenti né punti di codice, con velocità massima 0 km/h e aderenza 0 "
+                    "in ogni cella",
+                    1, 1);
             return;
         }
         sezione_ = "[generale]";
@@ -1212,6 +1265,7 @@ void controllo::treno(const std::string& testo_treno) {
     } catch (const fine_documento&) {
     }
     if (celle_note()) usa_velocita();  // the closing fills the cells left with the last speed
+    rallentamenti_piu_veloci();
     if (stazioni_ == 0)
         segnala(gravita::avviso, "nessuna_stazione", "la descrizione del treno non ha alcuna stazione", 0, 0);
 }
@@ -1265,7 +1319,7 @@ int32_t codice_numerico(const diagnostica& d) {
 
 namespace {
 
-constexpr std::array<nome_diagnostica, 37> nomi_diagnostiche{{
+constexpr std::array<nome_diagnostica, 41> nomi_diagnostiche{{
     {"bom", gravita::avviso},
     {"campi_in_piu", gravita::avviso},
     {"campi_mancanti", gravita::avviso},
@@ -1300,6 +1354,10 @@ constexpr std::array<nome_diagnostica, 37> nomi_diagnostiche{{
     {"ultima_voce_ignorata", gravita::avviso},
     {"unita_dopo_numero", gravita::avviso},
     {"velocita_arrotondata", gravita::avviso},
+    {"velocita_implausibile", gravita::avviso},
+    {"cartello_implausibile", gravita::avviso},
+    {"pendenza_implausibile", gravita::avviso},
+    {"rallentamento_piu_veloce", gravita::avviso},
     {"voce_dell_altro_documento", gravita::avviso},
     {"documenti_scambiati", gravita::errore},
     {"stesso_documento", gravita::errore},
