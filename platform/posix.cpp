@@ -27,7 +27,7 @@ std::string motivo_di_sistema() { return std::strerror(errno); }
 
 constexpr std::chrono::seconds attesa_massima_cartella{30};
 const char* const cartella_occupata =
-    "un'altra generazione dello scenario la sta usando da oltre 30 secondi; riprova quando sara' finita";
+    "un'altra generazione dello scenario la sta usando da oltre 30 secondi; riprova quando sarà finita";
 
 // The folder part of a path, without its trailing separator unless it is the root.
 std::string cartella_di(const std::string& percorso) {

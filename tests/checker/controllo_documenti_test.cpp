@@ -300,11 +300,11 @@ TEST(controllo_documenti, una_causa_un_messaggio) {
          {"[generale]", "lunghezza percorso, 10000", "[cartelli]",
           "indicatori_vmax, 1000, 120 km/h, 100, 100, 0, 100, 100, 100, 0", "[fine]"},
          treno_base,
-         {"L4:unita_dopo_numero: dopo il numero, 'k...' e' letto come il campo successivo: togli l'unita'",
-          "L4:campi_in_piu: campi in piu' in fondo alla riga: da '0' in poi non sono valori della voce (l'unità "
+         {"L4:unita_dopo_numero: dopo il numero, 'k...' è letto come il campo successivo: togli l'unità",
+          "L4:campi_in_piu: campi in più in fondo alla riga: da '0' in poi non sono valori della voce (l'unità "
           "dopo un numero ha spostato di un posto i campi che seguono: togli l'unità)"}},
         {"virgola_decimale", linea_con({"pendenza, 500, 2,5"}), treno_base,
-         {"L5:campi_in_piu: campi in piu' in fondo alla riga: da '5' in poi non sono valori della voce (una virgola "
+         {"L5:campi_in_piu: campi in più in fondo alla riga: da '5' in poi non sono valori della voce (una virgola "
           "decimale? i numeri sono interi)"}},
         {"lunghezza_non_numerica",
          {"[generale]", "lunghezza percorso, 21.000", "[pendenze]", "pendenza, 2000, 5", "[fine]"},

@@ -161,7 +161,7 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostitui
     const bool compilato = primo_non_scritto == primo_binario;
     for (auto it = ordine_di_scrittura.begin(); it != primo_non_scritto; ++it) {
         if (compilato && (*it == linea_txt || *it == treno_txt)) {
-            EXPECT_EQ(dopo.count(*it), 0u) << *it << " non e' stato cancellato dopo la compilazione";
+            EXPECT_EQ(dopo.count(*it), 0u) << *it << " non è stato cancellato dopo la compilazione";
             continue;
         }
         ASSERT_EQ(dopo.count(*it), 1u) << *it << " manca";
@@ -169,8 +169,8 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostitui
     }
     for (auto it = primo_non_scritto; it != ordine_di_scrittura.end(); ++it) {
         if (caso.tipo == ostacolo::directory && *it == caso.nome) continue;
-        ASSERT_EQ(dopo.count(*it), 1u) << *it << " e' sparito";
-        EXPECT_EQ(dopo.at(*it), prima.at(*it)) << *it << " e' cambiato";
+        ASSERT_EQ(dopo.count(*it), 1u) << *it << " è sparito";
+        EXPECT_EQ(dopo.at(*it), prima.at(*it)) << *it << " è cambiato";
     }
     if (caso.tipo == ostacolo::directory) {
         EXPECT_TRUE(fs::is_directory(cartella / caso.nome));
@@ -291,8 +291,8 @@ void verifica_disco_pieno(const prova::esito_processo& esito, const fs::path& ca
     // The earlier build stays whole: no binary file of the new one is put
     // in place when one of them could not be written.
     for (const auto& [nome, dati] : binari_vecchi) {
-        ASSERT_EQ(rimasti.count(nome), 1u) << nome << " e' sparito";
-        EXPECT_EQ(rimasti.at(nome), dati) << nome << " e' cambiato";
+        ASSERT_EQ(rimasti.count(nome), 1u) << nome << " è sparito";
+        EXPECT_EQ(rimasti.at(nome), dati) << nome << " è cambiato";
     }
     // The documents were written and compiled before the disk filled up:
     // the three that stay hold this run's bytes. No temporary file is left.
