@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         "uso, file mancante, troncato, troppo grande, estraneo o di un altro scenario, file non scrivibile.",
         "mostra_scenario"};
     riga_di_comando::prepara(app, {{"CARTELLA", "la cartella dello scenario"}}, "",
-                             "Che cosa significa ogni campo dell'elenco, del JSON, della pagina e del confronto: README.md (in inglese).");
+                             "Che cosa significa ogni campo dell'elenco, del JSON, della pagina e del confronto: docs/mostra_scenario.md (in inglese).");
     app.add_option("CARTELLA", o.cartella, "la cartella che contiene i file dello scenario")
         ->required()
         ->type_name("");
