@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "elenco.h"
 #include "records/posizioni.h"
@@ -142,7 +143,7 @@ bool riga_disegnabile(const riga_profilo& riga) {
 
 /// The plan's rows with both coordinates, and the box around them.
 struct righe_pianta {
-    std::vector<int64_t> righe;
+    int64_t righe = 0;  // how many
     double x0 = std::numeric_limits<double>::max(), x1 = -std::numeric_limits<double>::max();
     double y0 = std::numeric_limits<double>::max(), y1 = -std::numeric_limits<double>::max();
 };
@@ -153,7 +154,7 @@ righe_pianta trova_righe(const scenario& s) {
     for (size_t i = 0; i < s.profilo->size(); ++i) {
         const riga_profilo& riga = (*s.profilo)[i];
         if (!riga_disegnabile(riga)) continue;
-        r.righe.push_back(static_cast<int64_t>(i));
+        ++r.righe;
         r.x0 = std::min(r.x0, riga[0].numero), r.x1 = std::max(r.x1, riga[0].numero);
         r.y0 = std::min(r.y0, riga[1].numero), r.y1 = std::max(r.y1, riga[1].numero);
     }
@@ -162,7 +163,7 @@ righe_pianta trova_righe(const scenario& s) {
 
 /// The panel's height: the plan's own shape at the width there is, within limits.
 double altezza_pianta(const righe_pianta& r) {
-    if (r.righe.size() < 2) return pianta_minima;
+    if (r.righe < 2) return pianta_minima;
     const double w = larghezza - margine_sx - margine_dx - 20 - spazio_nomi;
     const double dx = std::min(r.x1 - r.x0, 1e12), dy = std::min(r.y1 - r.y0, 1e12);
     const double scala = std::min(w / std::max(dx, 1.0), pianta_massima / std::max(dy, 1.0));
@@ -173,7 +174,7 @@ void disegna_pianta(std::string& svg, const descrizione_scenario& d, const scena
                     double alto, double basso) {
     svg += "<g class=\"pianta\"><text x=\"" + n1(margine_sx) + "\" y=\"" + n1(alto - 8) +
            "\" class=\"titolo-fascia\">Pianta della linea (x e y in metri; a tratteggio i 7000 m dopo la fine)</text>";
-    if (rp.righe.size() < 2) {
+    if (rp.righe < 2) {
         svg += "<rect class=\"cornice\" x=\"" + n1(margine_sx) + "\" y=\"" + n1(alto) + "\" width=\"" +
                n1(larghezza - margine_sx - margine_dx) + "\" height=\"" + n1(basso - alto) + "\"/>";
         svg += "<text x=\"" + n1(larghezza / 2) + "\" y=\"" + n1((alto + basso) / 2) +
@@ -192,37 +193,53 @@ void disegna_pianta(std::string& svg, const descrizione_scenario& d, const scena
     svg += "<rect class=\"cornice\" x=\"" + n1(margine_sx) + "\" y=\"" + n1(oy - dy * scala - 10) +
            "\" width=\"" + n1(dx * scala + 20 + spazio_nomi) + "\" height=\"" + n1(dy * scala + 20) + "\"/>";
 
-    std::vector<punto> pixel;
-    pixel.reserve(rp.righe.size());
-    for (int64_t r : rp.righe) {
-        const riga_profilo& riga = (*s.profilo)[static_cast<size_t>(r)];
-        pixel.push_back({ox + (riga[0].numero - rp.x0) * scala, oy - (riga[1].numero - rp.y0) * scala});
-    }
+    const std::vector<riga_profilo>& righe = *s.profilo;
+    auto pixel_di = [&](const riga_profilo& r) {
+        return punto{ox + (r[0].numero - rp.x0) * scala, oy - (r[1].numero - rp.y0) * scala};
+    };
     // The line itself, then the 7000 m beyond its end, each simplified alone.
-    size_t fine_linea = 0;
-    while (fine_linea + 1 < rp.righe.size() && rp.righe[fine_linea + 1] <= d.lunghezza_linea) ++fine_linea;
-    auto tratto = [&](size_t da, size_t a, const char* classe) {
-        if (a <= da) return;
-        const std::span<const punto> parte(pixel.data() + da, a - da + 1);
+    // The rows are thinned as they come, as punti_essenziali's first pass
+    // does (a point closer than half the tolerance to the last one
+    // taken is passed over): a million rows never stand in memory as pixels.
+    const double vicino = tolleranza_pianta / 2;
+    auto tratto = [&](int64_t da, int64_t a, const char* classe) {
+        std::vector<punto> candidati;
+        std::optional<punto> ultimo;  // the last drawable row, when passed over
+        for (int64_t r = std::max<int64_t>(da, 0); r <= a && r < static_cast<int64_t>(righe.size()); ++r) {
+            const riga_profilo& riga = righe[static_cast<size_t>(r)];
+            if (!riga_disegnabile(riga)) continue;
+            const punto p = pixel_di(riga);
+            const double ex = candidati.empty() ? 0 : p.x - candidati.back().x;
+            const double ey = candidati.empty() ? 0 : p.y - candidati.back().y;
+            if (candidati.empty() || ex * ex + ey * ey >= vicino * vicino) {
+                candidati.push_back(p);
+                ultimo.reset();
+            } else {
+                ultimo = p;
+            }
+        }
+        if (ultimo) candidati.push_back(*ultimo);
+        if (candidati.size() < 2) return;
         std::string punti;
-        for (size_t i : punti_essenziali(parte, tolleranza_pianta)) punti += n1(parte[i].x) + "," + n1(parte[i].y) + " ";
+        for (size_t i : punti_essenziali(candidati, tolleranza_pianta))
+            punti += n1(candidati[i].x) + "," + n1(candidati[i].y) + " ";
         svg += "<polyline class=\"" + std::string(classe) + "\" points=\"" + punti + "\"/>";
     };
-    tratto(0, fine_linea, "binario");
-    tratto(fine_linea, pixel.size() - 1, "binario-oltre");
+    tratto(0, d.lunghezza_linea, "binario");
+    tratto(d.lunghezza_linea, static_cast<int64_t>(righe.size()) - 1, "binario-oltre");
 
     // The items where their metre lies on the plan.
-    auto punto_al_metro = [&](int64_t m) -> const punto* {
-        auto it = std::lower_bound(rp.righe.begin(), rp.righe.end(), m);
-        if (it == rp.righe.end() || *it != m) return nullptr;
-        return &pixel[static_cast<size_t>(it - rp.righe.begin())];
+    auto punto_al_metro = [&](int64_t m) -> std::optional<punto> {
+        if (m < 0 || m >= static_cast<int64_t>(righe.size()) || !riga_disegnabile(righe[static_cast<size_t>(m)]))
+            return std::nullopt;
+        return pixel_di(righe[static_cast<size_t>(m)]);
     };
     for (const oggetto_linea& o : d.oggetti) {
         if (o.genere == genere_oggetto::codice || o.genere == genere_oggetto::rallentamento ||
             o.genere == genere_oggetto::curva)
             continue;
-        const punto* p = punto_al_metro(o.metri);
-        if (p == nullptr) continue;
+        const std::optional<punto> p = punto_al_metro(o.metri);
+        if (!p) continue;
         const std::string classe = std::string("p-") + nome_genere(o.genere);
         svg += "<g class=\"" + classe + "\"><title>" + titolo_oggetto(o) + "</title>";
         switch (o.genere) {
@@ -547,10 +564,10 @@ std::string svg_interno(const descrizione_scenario& d, const scenario& s) {
 std::vector<size_t> punti_essenziali(std::span<const punto> punti, double tolleranza) {
     std::vector<size_t> tenuti;
     if (punti.empty()) return tenuti;
-    // First the points closer than an eighth of the tolerance to the last one
-    // taken are passed over; the rest is simplified within the other seven
-    // eighths, so that no dropped point lies farther than the tolerance.
-    const double vicino = tolleranza / 8;
+    // First the points closer than half the tolerance to the last one
+    // taken are passed over; the rest is simplified within the other half,
+    // so that no dropped point lies farther than the tolerance.
+    const double vicino = tolleranza / 2;
     std::vector<size_t> candidati = {0};
     for (size_t i = 1; i + 1 < punti.size(); ++i) {
         const punto& u = punti[candidati.back()];
