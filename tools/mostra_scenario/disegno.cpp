@@ -199,9 +199,9 @@ void disegna_pianta(std::string& svg, const descrizione_scenario& d, const scena
     };
     // The line itself, then the 7000 m beyond its end, each simplified alone.
     // The rows are thinned as they come, as punti_essenziali's first pass
-    // does (a point closer than half the tolerance to the last one
+    // does (a point closer than an eighth of the tolerance to the last one
     // taken is passed over): a million rows never stand in memory as pixels.
-    const double vicino = tolleranza_pianta / 2;
+    const double vicino = tolleranza_pianta / 8;
     auto tratto = [&](int64_t da, int64_t a, const char* classe) {
         std::vector<punto> candidati;
         std::optional<punto> ultimo;  // the last drawable row, when passed over
@@ -564,10 +564,10 @@ std::string svg_interno(const descrizione_scenario& d, const scenario& s) {
 std::vector<size_t> punti_essenziali(std::span<const punto> punti, double tolleranza) {
     std::vector<size_t> tenuti;
     if (punti.empty()) return tenuti;
-    // First the points closer than half the tolerance to the last one
-    // taken are passed over; the rest is simplified within the other half,
-    // so that no dropped point lies farther than the tolerance.
-    const double vicino = tolleranza / 2;
+    // First the points closer than an eighth of the tolerance to the last one
+    // taken are passed over; the rest is simplified within the other seven
+    // eighths, so that no dropped point lies farther than the tolerance.
+    const double vicino = tolleranza / 8;
     std::vector<size_t> candidati = {0};
     for (size_t i = 1; i + 1 < punti.size(); ++i) {
         const punto& u = punti[candidati.back()];
