@@ -411,6 +411,7 @@ std::string controllo::testo() {
 
 int32_t controllo::numero(const char* cosa, larghezza w, bool vuoto_ammesso, bool spazi_ammessi) {
     prima_lettura();
+    numero_scritto_ = true;  // unless the field's text says otherwise below
     int32_t v = 0;
     try {
         v = lettore_->leggi_numero();
