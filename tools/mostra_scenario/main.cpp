@@ -14,14 +14,14 @@ int main(int argc, char** argv) {
     piattaforma::prepara_console();
     opzioni_mostra o;
     bool senza_profilo = false;
-    std::string nome, numero, html, svg, confronta;
+    std::string nome, numero, html, svg, confronta, documenti;
 
     CLI::App app{
         "Mostra uno scenario costruito leggendo i suoi tre file binari (NOME_NUMERO.dat, NOME_NUMERO.sim, "
         "NOME_linea.dat): un elenco per posizione, oppure JSON, una pagina HTML o un disegno SVG, oppure che "
         "cosa è cambiato rispetto a un'altra costruzione della stessa linea. Non scrive nulla oltre la pagina "
         "o il disegno chiesti.\n"
-        "Stato di uscita: 0 mostrato (o nessuna differenza); 1 --confronta ha trovato differenze; 2 errore di "
+        "Stato di uscita: 0 mostrato (o nessuna differenza); 1 --confronta ha trovato differenze, o --documenti non ha potuto ridare i file; 2 errore di "
         "uso, file mancante, troncato, troppo grande, estraneo o di un altro scenario, file non scrivibile.",
         "mostra_scenario"};
     riga_di_comando::prepara(app, {{"CARTELLA", "la cartella dello scenario"}}, "",
@@ -44,6 +44,12 @@ int main(int argc, char** argv) {
         app.add_option("--confronta", confronta, "mostra che cosa cambia da CARTELLA ad ALTRA_CARTELLA")
             ->type_name("ALTRA_CARTELLA");
 
+    auto* opz_documenti = app.add_option(
+        "--documenti", documenti,
+        "scrive in USCITA linea.txt e treno.txt, i documenti che compilati ridanno questi file; "
+        "stato 1 se nessun documento può ridarli");
+    opz_documenti->type_name("USCITA");
+
     if (const int fine = riga_di_comando::analizza(app, argc, argv, uscita_errore); fine >= 0) return fine;
     if (opz_nome->count()) o.nome = nome;
     if (opz_numero->count()) o.numero = numero;
@@ -51,5 +57,6 @@ int main(int argc, char** argv) {
     if (opz_html->count()) o.html = html;
     if (opz_svg->count()) o.svg = svg;
     if (opz_confronta->count()) o.confronta = confronta;
+    if (opz_documenti->count()) o.documenti = documenti;
     return mostra_scenario(o, std::cout, std::cerr);
 }
