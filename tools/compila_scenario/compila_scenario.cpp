@@ -106,6 +106,10 @@ std::string messaggio_build(const stato_compilazione& s, int32_t codice) {
     return m;
 }
 
+/// The build errors whose line takes the check's words: a run-time failure
+/// and stations too close have only a heading of their own.
+bool parla_la_verifica(int32_t c) { return c == codice::guasto || c == codice::stazioni_vicine; }
+
 }  // namespace
 
 conteggi_scenario conta(const stato_compilazione& s) {
@@ -189,6 +193,11 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
             return d.codice == v.codice && nome_di(d.documento) == v.documento && d.riga == v.riga;
         });
         if (stessa != trovate.end()) {
+            // Where the build's words are only a heading (a run-time failure,
+            // stations too close), the line says what the check says of the
+            // same line, so that one code reads the same all through a run.
+            if (v.riga != 0 && identita == 0 && (parla_la_verifica(e.codice_errore) || stessa->per_una_causa))
+                v.messaggio = stessa->messaggio;
             if (v.riga == 0) {
                 v.documento = nome_di(stessa->documento);
                 v.riga = stessa->riga;

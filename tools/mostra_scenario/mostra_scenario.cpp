@@ -1,5 +1,6 @@
 #include "mostra_scenario.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -55,6 +56,26 @@ std::vector<std::string> file_di(const nomi_scenario& n, bool profilo) {
     return f;
 }
 
+/// The name and number to show: those given, or the folder's only scenario
+/// that fits the one given.
+scenario_trovato scegli_scenario(const opzioni_mostra& o) {
+    if (o.nome && o.numero) return {*o.nome, *o.numero};
+    std::vector<scenario_trovato> adatti;
+    for (const scenario_trovato& t : scenari_in_cartella(o.cartella))
+        if ((!o.nome || t.nome == *o.nome) && (!o.numero || t.numero == *o.numero)) adatti.push_back(t);
+    if (adatti.size() == 1) return adatti.front();
+    std::string filtro;
+    if (o.nome) filtro = " con --nome " + tra_apici(*o.nome);
+    if (o.numero) filtro = " con --treno " + tra_apici(*o.numero);
+    if (adatti.empty())
+        throw errore_mostra("nessuno scenario" + filtro + " nella cartella " + tra_apici(o.cartella) +
+                            " (nessun file NOME_NUMERO.sim o NOME_NUMERO.dat)");
+    std::string elenco;
+    for (const scenario_trovato& t : adatti) elenco += "\n  --nome " + tra_apici(t.nome) + " --treno " + tra_apici(t.numero);
+    throw errore_mostra("la cartella " + tra_apici(o.cartella) + " contiene " + std::to_string(adatti.size()) +
+                        " scenari" + filtro + "; scegline uno con --nome e --treno:" + elenco);
+}
+
 /// The rebuilt documents into `cartella` as linea.txt and treno.txt, never
 /// over a file already there; what they lack and how they differ on `out`.
 int scrivi_documenti(const scenario& s, const std::string& cartella, std::ostream& out) {
@@ -98,16 +119,39 @@ int scrivi_documenti(const scenario& s, const std::string& cartella, std::ostrea
 
 }  // namespace
 
+std::vector<scenario_trovato> scenari_in_cartella(const std::string& cartella) {
+    std::vector<scenario_trovato> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(piattaforma::percorso_utf8(cartella), ec), fine; !ec && it != fine;
+         it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (p.extension() != ".sim" && p.extension() != ".dat") continue;
+        const std::u8string u8 = p.stem().u8string();
+        const std::string radice(u8.begin(), u8.end());
+        const size_t tratto = radice.rfind('_');
+        if (tratto == std::string::npos || tratto == 0 || tratto + 1 == radice.size()) continue;
+        const scenario_trovato t{radice.substr(0, tratto), radice.substr(tratto + 1)};
+        if (p.extension() == ".dat" && t.numero == "linea") continue;  // a line profile
+        out.push_back(t);
+    }
+    std::sort(out.begin(), out.end(), [](const scenario_trovato& a, const scenario_trovato& b) {
+        return a.nome != b.nome ? a.nome < b.nome : a.numero < b.numero;
+    });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 int mostra_scenario(const opzioni_mostra& o, std::ostream& out, std::ostream& err) {
     try {
-        controlla_identita(o.nome, "--nome");
-        controlla_identita(o.numero, "--treno");
+        if (o.nome) controlla_identita(*o.nome, "--nome");
+        if (o.numero) controlla_identita(*o.numero, "--treno");
         controlla_cartella(o.cartella);
         if (o.confronta) controlla_cartella(*o.confronta);
         if (o.confronta && (o.html || o.svg)) throw errore_mostra("--confronta non si usa con --html o --svg");
         if (o.html && o.svg && *o.html == *o.svg) throw errore_mostra("--html e --svg nominano lo stesso file");
 
-        const nomi_scenario nomi = nomi_in_cartella(o.cartella, o.nome, o.numero);
+        const scenario_trovato scelto = scegli_scenario(o);
+        const nomi_scenario nomi = nomi_in_cartella(o.cartella, scelto.nome, scelto.numero);
         for (const auto& uscita : {o.html, o.svg})
             if (uscita) controlla_uscita(*uscita, file_di(nomi, true));
 
@@ -118,11 +162,11 @@ int mostra_scenario(const opzioni_mostra& o, std::ostream& out, std::ostream& er
         const scenario s = leggi_scenario(nomi, o.profilo);
         if (o.documenti) return scrivi_documenti(s, *o.documenti, out);
         descrizione_scenario d = descrivi(s);
-        d.id.nome_chiesto = o.nome;
-        d.id.numero_chiesto = o.numero;
+        d.id.nome_chiesto = scelto.nome;
+        d.id.numero_chiesto = scelto.numero;
 
         if (o.confronta) {
-            const scenario altro_s = leggi_scenario(nomi_in_cartella(*o.confronta, o.nome, o.numero), o.profilo);
+            const scenario altro_s = leggi_scenario(nomi_in_cartella(*o.confronta, scelto.nome, scelto.numero), o.profilo);
             descrizione_scenario altro = descrivi(altro_s);
             const confronto c = confronta(d, s, altro, altro_s);
             if (o.json)

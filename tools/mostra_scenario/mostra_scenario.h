@@ -7,11 +7,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 struct opzioni_mostra {
     std::string cartella;
-    std::string nome = "Verzana_Lopri";
-    std::string numero = "670";
+    // The scenario's name and train number; when either is missing, the
+    // folder's only scenario that fits the other is shown.
+    std::optional<std::string> nome, numero;
     bool profilo = true;
     bool json = false;
     std::optional<std::string> html, svg, confronta;
@@ -31,6 +33,17 @@ struct errore_mostra : std::runtime_error {
 /// Writes `dati` to `percorso` through a temporary file in the same folder,
 /// renamed over it at the end: a failed write leaves no half-written page.
 void scrivi_intero(const std::string& percorso, const std::string& dati);
+
+/// One scenario a folder holds: a NOME_NUMERO.sim or a NOME_NUMERO.dat (a
+/// scenario with one of its files missing is found, and then refused by name).
+struct scenario_trovato {
+    std::string nome, numero;
+    bool operator==(const scenario_trovato&) const = default;
+};
+
+/// The scenarios in `cartella`, by name then number. A table file's name is
+/// split at its last "_": the train number holds no "_".
+std::vector<scenario_trovato> scenari_in_cartella(const std::string& cartella);
 
 /// The whole run once the options are known; returns the exit status.
 int mostra_scenario(const opzioni_mostra& o, std::ostream& out, std::ostream& err);
