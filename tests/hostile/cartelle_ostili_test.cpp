@@ -2,7 +2,7 @@
 // or a directory in the way, with blanks and non-ASCII letters in the path,
 // on a full disk. Each failure ends the run with a non-zero status and one
 // message that names the file and the system's reason, and every file the
-// user had that the builder had not yet replaced is left byte for byte.
+// user had is left byte for byte: the run's files go in as one set.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -49,24 +49,6 @@ std::map<std::string, std::string> contenuti(const fs::path& cartella) {
     for (const std::string& nome : prova::nomi_in(cartella))
         if (fs::is_regular_file(cartella / nome)) c[nome] = leggi_file(cartella / nome);
     return c;
-}
-
-/// The five documents as this build's writers make them, by file name: the
-/// bytes a run puts in place of a stale document before anything fails.
-const std::map<std::string, std::string>& documenti_nuovi() {
-    static const std::map<std::string, std::string> documenti = [] {
-        piattaforma::file_in_memoria memoria;
-        stato_compilazione s;
-        s.cartella = "documenti";
-        s.nome_scenario = nome_scenario_fisso;
-        s.numero_treno = numero_treno_fisso;
-        s.file = &memoria;
-        for (auto scrivi : {dati_linea, dati_treno, dati_note, dati_rallentamenti, dati_scheda}) scrivi(s);
-        std::map<std::string, std::string> per_nome;
-        for (const auto& [percorso, dati] : memoria.file) per_nome[fs::path(percorso).filename().string()] = dati;
-        return per_nome;
-    }();
-    return documenti;
 }
 
 /// Hands a folder and everything in it to the unprivileged user the tests
@@ -121,7 +103,7 @@ std::ostream& operator<<(std::ostream& os, const caso_ostacolo& c) {
 
 class ostacolo_sul_percorso : public cartella_ostile, public ::testing::WithParamInterface<caso_ostacolo> {};
 
-TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostituiti) {
+TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_di_prima) {
     const caso_ostacolo& caso = GetParam();
     metti_file_vecchi();
     std::string prefisso;
@@ -147,30 +129,26 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostitui
     EXPECT_NE(esito.errori.find((cartella / caso.nome).string()), std::string::npos) << esito.errori;
     EXPECT_NE(esito.errori.find(caso.motivo), std::string::npos) << esito.errori;
     EXPECT_EQ(esito.uscita, "Attendere\n");
-    // The file in the way and every file after it in the writing order are
-    // as they were; the binary files go in place together, so an obstacle to
-    // any of them leaves all three.
+    // The six files a run leaves go in as one set: an obstacle to any of
+    // them leaves every one as it was. Only the two descriptions, which the
+    // compiler reads back and deletes, are written before; they are gone when
+    // the compile ran, which it does before the binary files are checked.
     const auto dopo = contenuti(cartella.percorso());
-    auto primo_non_scritto = std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), caso.nome);
-    ASSERT_NE(primo_non_scritto, ordine_di_scrittura.end());
-    auto primo_binario = std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), profilo_dat);
-    primo_non_scritto = std::min(primo_non_scritto, primo_binario);
-    // Every document before it holds this run's bytes, not the stale ones;
-    // the two descriptions are gone again when the compile, which follows
-    // the five documents, ran.
-    const bool compilato = primo_non_scritto == primo_binario;
-    for (auto it = ordine_di_scrittura.begin(); it != primo_non_scritto; ++it) {
-        if (compilato && (*it == linea_txt || *it == treno_txt)) {
-            EXPECT_EQ(dopo.count(*it), 0u) << *it << " non e' stato cancellato dopo la compilazione";
+    const auto posto = std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), caso.nome);
+    ASSERT_NE(posto, ordine_di_scrittura.end());
+    const bool compilato =
+        posto >= std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), profilo_dat);
+    for (const std::string& nome : ordine_di_scrittura) {
+        if (caso.tipo == ostacolo::directory && nome == caso.nome) continue;
+        if (nome == linea_txt || nome == treno_txt) {
+            // Written first, for the compiler to read back: this run's own
+            // until the compile deletes them.
+            if (compilato) EXPECT_EQ(dopo.count(nome), 0u) << nome << " non e' stato cancellato dopo la compilazione";
+            else EXPECT_TRUE(dopo.count(nome) != 0 && dopo.at(nome) != prima.at(nome)) << nome << " non riscritto";
             continue;
         }
-        ASSERT_EQ(dopo.count(*it), 1u) << *it << " manca";
-        EXPECT_EQ(dopo.at(*it), documenti_nuovi().at(*it)) << *it << " non ha i byte di questa esecuzione";
-    }
-    for (auto it = primo_non_scritto; it != ordine_di_scrittura.end(); ++it) {
-        if (caso.tipo == ostacolo::directory && *it == caso.nome) continue;
-        ASSERT_EQ(dopo.count(*it), 1u) << *it << " e' sparito";
-        EXPECT_EQ(dopo.at(*it), prima.at(*it)) << *it << " e' cambiato";
+        ASSERT_EQ(dopo.count(nome), 1u) << nome << " e' sparito";
+        EXPECT_EQ(dopo.at(nome), prima.at(nome)) << nome << " e' cambiato";
     }
     if (caso.tipo == ostacolo::directory) {
         EXPECT_TRUE(fs::is_directory(cartella / caso.nome));
@@ -294,15 +272,11 @@ void verifica_disco_pieno(const prova::esito_processo& esito, const fs::path& ca
         ASSERT_EQ(rimasti.count(nome), 1u) << nome << " e' sparito";
         EXPECT_EQ(rimasti.at(nome), dati) << nome << " e' cambiato";
     }
-    // The documents were written and compiled before the disk filled up:
-    // the three that stay hold this run's bytes. No temporary file is left.
-    for (const char* nome : {scheda_txt, rallentamenti_txt, note_txt}) {
-        ASSERT_EQ(rimasti.count(nome), 1u) << nome << " manca";
-        EXPECT_EQ(rimasti.at(nome), documenti_nuovi().at(nome)) << nome;
-    }
+    // The documents go in with the binary files: none of them is written.
+    // No temporary file is left.
     std::set<std::string> nomi;
     for (const auto& voce : rimasti) nomi.insert(voce.first);
-    EXPECT_EQ(nomi, file_di_una_build);
+    EXPECT_EQ(nomi, (std::set<std::string>{"genera_scenario", profilo_dat, tabella_sim, celle_dat}));
 }
 
 // A size limit on the files the process writes: a write past it fails with

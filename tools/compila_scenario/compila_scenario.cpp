@@ -323,7 +323,8 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         controlla_uscite(uscite, o);
         // One run at a time in the output folder; and nothing is written
         // when one of the files could not be put in place.
-        piattaforma::disco().blocca_cartella(s.cartella);
+        const std::string ripresa = piattaforma::disco().blocca_cartella(s.cartella);
+        if (!ripresa.empty()) err << "compila_scenario: " << ripresa << '\n';
         for (const std::string& uscita : uscite) piattaforma::disco().verifica_posto(uscita);
 
         const std::vector<diagnostica> controllo = controlla_documenti(linea, treno, o.profilo);
