@@ -143,9 +143,16 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_di_prima) {
         if (nome == linea_txt || nome == treno_txt) {
             // Written first, for the compiler to read back: this run's own
             // until the compile deletes them.
-            if (compilato) EXPECT_EQ(dopo.count(nome), 0u) << nome << " non e' stato cancellato dopo la compilazione";
-            else EXPECT_TRUE(dopo.count(nome) != 0 && dopo.at(nome) != prima.at(nome)) << nome << " non riscritto";
-            continue;
+            const bool prima_dell_ostacolo =
+                std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), nome) < posto;
+            if (compilato) {
+                EXPECT_EQ(dopo.count(nome), 0u) << nome << " non e' stato cancellato dopo la compilazione";
+                continue;
+            }
+            if (prima_dell_ostacolo) {
+                EXPECT_TRUE(dopo.count(nome) != 0 && dopo.at(nome) != prima.at(nome)) << nome << " non riscritto";
+                continue;
+            }
         }
         ASSERT_EQ(dopo.count(nome), 1u) << nome << " e' sparito";
         EXPECT_EQ(dopo.at(nome), prima.at(nome)) << nome << " e' cambiato";
