@@ -150,7 +150,8 @@ std::string ripristina(operazioni_cartella& c) {
             throw errore_file("leggere", c.percorso(nome),
                               "giornale incompleto o estraneo: una costruzione interrotta non si può completare; "
                               "togli il giornale e rigenera lo scenario");
-        completa(c, *g);
+        if (g->indietro) indietro(c, *g);
+        else completa(c, *g);
         nota = std::string(g->indietro ? "annullata" : "completata") + " la costruzione interrotta in '" +
                c.percorso("") + "' (" + std::to_string(g->voci.size()) + " file " +
                (g->indietro ? "rimessi come prima" : "messi al loro posto") + ")";
