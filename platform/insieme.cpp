@@ -156,8 +156,10 @@ std::string ripristina(operazioni_cartella& c) {
                c.percorso("") + "' (" + std::to_string(g->voci.size()) + " file " +
                (g->indietro ? "rimessi come prima" : "messi al loro posto") + ")";
     }
+    // What a run that died before its journal left: removed where the
+    // folder allows it (a reader of a read-only folder leaves them).
     for (const std::string& avanzo : c.nomi())
-        if (e_file_del_giornale(avanzo) && avanzo != nome) c.cancella(avanzo);
+        if (e_file_del_giornale(avanzo) && avanzo != nome) cancella_senza_errori(c, avanzo);
     return nota;
 }
 

@@ -186,6 +186,17 @@ public:
                           "esecuzioni di mescolare i loro file; dai il permesso di lettura)";
             throw errore_file("bloccare", cartella, motivo);
         }
+        // A folder this process holds already (under another name, perhaps)
+        // is not locked twice: the second lock would wait on the first.
+        struct stat info {};
+        const bool identificata = ::fstat(fd, &info) == 0;
+        if (identificata)
+            for (const auto& [dispositivo, nodo] : bloccate_)
+                if (dispositivo == info.st_dev && nodo == info.st_ino) {
+                    ::close(fd);
+                    cartella_posix c(cartella);
+                    return ripristina(c);
+                }
         const auto limite = std::chrono::steady_clock::now() + attesa_massima_cartella;
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= limite) {
@@ -195,6 +206,7 @@ public:
             }
             ::usleep(1000);
         }
+        if (identificata) bloccate_.emplace_back(info.st_dev, info.st_ino);
         // Kept open: the lock goes with the process. Under it, what a dead
         // run left in the folder is finished first.
         cartella_posix c(cartella);
@@ -202,6 +214,8 @@ public:
     }
 
 private:
+    std::vector<std::pair<dev_t, ino_t>> bloccate_;  // the folders this process holds
+
     // The bare name of a file.
     static std::string nome_di(const std::string& percorso) {
         auto barra = percorso.find_last_of('/');

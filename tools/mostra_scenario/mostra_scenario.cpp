@@ -10,7 +10,9 @@
 #include "disegno.h"
 #include "elenco.h"
 #include "file_scenario.h"
+#include "platform/giornale.h"
 #include "platform/percorso.h"
+#include "platform/sistema_file.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +49,24 @@ void controlla_uscita(const std::string& uscita, const std::vector<std::string>&
     if (fs::is_directory(fs::status(piattaforma::percorso_utf8(uscita), ec))) throw errore_mostra(tra_apici(uscita) + " e' una cartella");
 }
 
+/// The folder's lock, held until the end: no build puts its files in place
+/// while they are read. A build that died while placing them is finished
+/// first; one that cannot be finished here is reported, never shown.
+void blocca(const std::string& cartella, std::ostream& err) {
+    try {
+        const std::string ripresa = piattaforma::disco().blocca_cartella(cartella);
+        if (!ripresa.empty()) err << "mostra_scenario: " << ripresa << "\n";
+    } catch (const piattaforma::errore_file& e) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(piattaforma::percorso_utf8(cartella) / std::string(piattaforma::nome_giornale), ec)))
+            throw errore_mostra("la cartella " + tra_apici(cartella) +
+                                " contiene una costruzione interrotta che da qui non si può completare, e i suoi "
+                                "file sarebbero mescolati: " + e.what() +
+                                ". Ripeti la costruzione, o apri la cartella con un utente che vi può scrivere");
+        throw errore_mostra(e.what());
+    }
+}
+
 std::vector<std::string> file_di(const nomi_scenario& n, bool profilo) {
     std::vector<std::string> f = {n.celle, n.tabella};
     if (profilo) f.push_back(n.profilo);
@@ -61,6 +81,8 @@ int mostra_scenario(const opzioni_mostra& o, std::ostream& out, std::ostream& er
         controlla_identita(o.numero, "--treno");
         controlla_cartella(o.cartella);
         if (o.confronta) controlla_cartella(*o.confronta);
+        blocca(o.cartella, err);
+        if (o.confronta) blocca(*o.confronta, err);
         if (o.confronta && (o.html || o.svg)) throw errore_mostra("--confronta non si usa con --html o --svg");
         if (o.html && o.svg && *o.html == *o.svg) throw errore_mostra("--html e --svg nominano lo stesso file");
 
