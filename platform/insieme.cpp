@@ -17,6 +17,13 @@ void passo(std::string_view nome, const std::string& posto) {
     if (guasto_di_prova()) guasto_di_prova()(nome, posto);
 }
 
+void cancella_senza_errori(operazioni_cartella& c, const std::string& nome) {
+    try {
+        c.cancella(nome);
+    } catch (const std::exception&) {
+    }
+}
+
 // The name that keeps an earlier file while its place takes the new one.
 std::string nome_vecchio(const std::string& nuovo) { return nuovo + ".vecchio"; }
 
@@ -46,10 +53,12 @@ void avanti(operazioni_cartella& c, const giornale& g) {
         c.rinomina(v.nuovo, v.posto);
     }
     c.sincronizza_cartella();
+    // The set is whole now: an earlier file that cannot go yet (another
+    // user's, in a shared folder) is only a leftover for a later run.
     for (const voce_giornale& v : g.voci)
         if (!v.vecchio.empty()) {
             passo("cancella", v.posto);
-            c.cancella(v.vecchio);
+            cancella_senza_errori(c, v.vecchio);
         }
     passo("cancella", std::string(nome_giornale));
     c.cancella(std::string(nome_giornale));
@@ -68,12 +77,12 @@ void indietro(operazioni_cartella& c, giornale g) {
             if (c.esiste(v.vecchio)) {
                 c.rinomina(v.vecchio, v.posto);
                 // Both names of one file: renaming one over the other leaves both.
-                c.cancella(v.vecchio);
+                cancella_senza_errori(c, v.vecchio);
             }
         } else if (!c.esiste(v.nuovo)) {
             c.cancella(v.posto);  // the new file took a place that had none
         }
-        c.cancella(v.nuovo);
+        cancella_senza_errori(c, v.nuovo);
     }
     c.sincronizza_cartella();
     c.cancella(std::string(nome_giornale));
@@ -93,13 +102,6 @@ void completa(operazioni_cartella& c, const giornale& g) {
                                   ". Il giornale resta: la prossima esecuzione in questa cartella riprova");
         }
         throw;
-    }
-}
-
-void cancella_senza_errori(operazioni_cartella& c, const std::string& nome) {
-    try {
-        c.cancella(nome);
-    } catch (const std::exception&) {
     }
 }
 

@@ -236,6 +236,56 @@ TEST_F(cartella_ostile, due_build_insieme_nella_stessa_cartella_lasciano_i_file_
     }
 }
 
+// ---- a folder the user may write but not list ----
+
+// Mode 0333: the folder cannot be opened for its lock. Runs there stop
+// before writing anything, every one of them, rather than run unlocked.
+TEST_F(cartella_ostile, una_cartella_che_non_si_puo_leggere_non_e_scritta_senza_blocco) {
+    SALTA_SENZA_UTENTE_NORMALE(cartella.percorso());
+    ASSERT_EQ(esegui_programma().stato, 0);
+    const auto prima = contenuti(cartella.percorso());
+    a_utente_normale(cartella.percorso());
+    fs::permissions(cartella.percorso(), static_cast<fs::perms>(0333));
+    const std::string p = prova::come_utente_normale() + tra_apici(programma.string());
+    auto esito =
+        esegui("{ " + p + " & a=$!; " + p + " & b=$!; wait $a; sa=$?; wait $b; echo $sa $?; }", altrove.percorso());
+    fs::permissions(cartella.percorso(), static_cast<fs::perms>(0755));
+
+    EXPECT_EQ(esito.uscita, "Attendere\nAttendere\n1 1\n") << esito.errori;
+    EXPECT_NE(esito.errori.find("impossibile bloccare '" + cartella.percorso().string() + "': Permission denied"),
+              std::string::npos) << esito.errori;
+    EXPECT_NE(esito.errori.find("dai il permesso di lettura"), std::string::npos) << esito.errori;
+    EXPECT_EQ(contenuti(cartella.percorso()), prima);
+}
+
+// ---- a shared folder with the sticky bit ----
+
+// Another user owns the table and the cells (writable by all); the user owns
+// the folder's other files. Only their owner may rename over them: the run stops before
+// writing anything and the earlier build stays whole.
+TEST_F(cartella_ostile, una_cartella_condivisa_con_file_di_un_altro_lascia_intera_la_build_precedente) {
+    if (::geteuid() != 0) GTEST_SKIP() << "servono due utenti: la prova gira come root";
+    SALTA_SENZA_UTENTE_NORMALE(cartella.percorso());
+    ASSERT_EQ(esegui_programma().stato, 0);
+    const auto prima = contenuti(cartella.percorso());
+    a_utente_normale(cartella.percorso());
+    // Writable by all, so that opening them for writing passes.
+    for (const char* nome : {tabella_sim, celle_dat}) {
+        ASSERT_EQ(::lchown((cartella / nome).c_str(), 0, 0), 0);
+        fs::permissions(cartella / nome, static_cast<fs::perms>(0666));
+    }
+    ASSERT_EQ(::lchown(cartella.percorso().c_str(), 0, 0), 0);
+    fs::permissions(cartella.percorso(), static_cast<fs::perms>(01777));
+
+    auto esito = esegui_programma(prova::come_utente_normale());
+
+    EXPECT_TRUE(esce_con_un_errore(esito)) << esito.stato;
+    EXPECT_NE(esito.errori.find("impossibile sostituire '" + (cartella / tabella_sim).string() + "'"),
+              std::string::npos) << esito.errori;
+    EXPECT_NE(esito.errori.find("sticky"), std::string::npos) << esito.errori;
+    EXPECT_EQ(contenuti(cartella.percorso()), prima);
+}
+
 // ---- a path with blanks and letters beyond ASCII ----
 
 TEST_F(cartella_ostile, un_percorso_con_spazi_e_lettere_accentate_funziona) {
