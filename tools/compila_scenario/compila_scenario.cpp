@@ -17,6 +17,7 @@
 #include "file_di_compilazione.h"
 #include "code_pass/codici_identita.h"
 #include "driver/memorizza_percorso.h"
+#include "platform/console.h"
 #include "platform/piattaforma.h"
 #include "platform/sistema_file.h"
 #include "platform/percorso.h"
@@ -203,7 +204,7 @@ void avvisa_profilo_estraneo(const stato_compilazione& s, std::ostream& err) {
     if (!fs::exists(piattaforma::percorso_utf8(profilo), ec)) return;
     const uint64_t attesi = 2 * (static_cast<uint64_t>(s.lunghezza_estesa) + 1);
     if (elementi && *elementi == attesi) return;
-    err << "compila_scenario: avviso: " << tra_apici(profilo)
+    err << "compila_scenario: avviso: " << piattaforma::stampabile(tra_apici(profilo))
         << (elementi ? " è il profilo di un'altra linea (" + std::to_string(*elementi / 2) + " righe invece di " +
                            std::to_string(attesi / 2) + ")"
                      : std::string(" non è un profilo di linea leggibile"))
@@ -377,7 +378,7 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         // One run at a time in the output folder; and nothing is written
         // when one of the files could not be put in place.
         const std::string ripresa = piattaforma::disco().blocca_cartella(s.cartella);
-        if (!ripresa.empty()) err << "compila_scenario: " << ripresa << '\n';
+        if (!ripresa.empty()) err << "compila_scenario: " << piattaforma::stampabile(ripresa) << '\n';
         for (const std::string& uscita : uscite) piattaforma::disco().verifica_posto(uscita);
 
         const std::vector<diagnostica> controllo = controlla_documenti(linea, treno, o.profilo);
@@ -417,8 +418,8 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         if (o.json) {
             out << rapporto_json(s, e, rapporto, scritti) << '\n';
         } else {
-            for (const voce_rapporto& v : e.voci) err << riga_di(v) << '\n';
-            (riuscita ? out : err) << rapporto << '\n';
+            for (const voce_rapporto& v : e.voci) err << piattaforma::stampabile(riga_di(v)) << '\n';
+            (riuscita ? out : err) << piattaforma::stampabile(rapporto) << '\n';
         }
         // A report that never reached its reader is no success.
         if (!out.flush()) {
@@ -428,7 +429,7 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         return riuscita ? uscita_compilato : uscita_errore_build;
     } catch (const std::exception& e) {
         s.file = nullptr;
-        err << "compila_scenario: " << e.what() << '\n';
+        err << "compila_scenario: " << piattaforma::stampabile(e.what()) << '\n';
         return uscita_uso;
     }
 }
