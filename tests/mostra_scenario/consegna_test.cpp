@@ -152,3 +152,26 @@ TEST(consegna_giornale, una_costruzione_interrotta_e_completata_o_rifiutata) {
 }
 
 }  // namespace
+
+namespace {
+
+// A station name with ESC and BEL in it: the listing shows them escaped,
+// the JSON escapes them as JSON does.
+TEST(consegna_testo, i_byte_di_controllo_sono_mostrati_con_escape) {
+    prova::cartella_temporanea c;
+    std::string treno = treno_esempio();
+    const std::string nome = "Monte Alto";
+    ASSERT_NE(treno.find(nome), std::string::npos);
+    treno.replace(treno.find(nome), nome.size(), "Monte\x1b[31mAlto\x07");
+    compila_in(c.percorso(), linea_esempio(), treno);
+    auto esito = esegui_mostra(q(c.percorso()));
+    ASSERT_EQ(esito.stato, 0) << esito.errori;
+    EXPECT_NE(esito.uscita.find("Monte\\x1b[31mAlto\\x07"), std::string::npos) << esito.uscita;
+    EXPECT_EQ(esito.uscita.find('\x1b'), std::string::npos);
+    EXPECT_EQ(esito.uscita.find('\x07'), std::string::npos);
+    auto json = esegui_mostra(q(c.percorso()) + " --json");
+    ASSERT_EQ(json.stato, 0) << json.errori;
+    EXPECT_NE(json.uscita.find("Monte\\u001b[31mAlto\\u0007"), std::string::npos);
+}
+
+}  // namespace
