@@ -50,7 +50,7 @@ echo "pagina, mediana:        $((mp / 1000)) us  (rapporto con cp: $(rapporto "$
 echo "cp dei 3 file, mediana: $((mc / 1000)) us"
 echo "pagina: $byte byte"
 esito=0
-((me < 50000000)) || { echo "elenco: 50 ms o piu'" >&2; esito=1; }
-((mp < 50000000)) || { echo "pagina: 50 ms o piu'" >&2; esito=1; }
-((byte < 1048576)) || { echo "pagina: 1 MB o piu'" >&2; esito=1; }
+((me < 50000000)) || { echo "elenco: 50 ms o più" >&2; esito=1; }
+((mp < 50000000)) || { echo "pagina: 50 ms o più" >&2; esito=1; }
+((byte < 1048576)) || { echo "pagina: 1 MB o più" >&2; esito=1; }
 exit $esito

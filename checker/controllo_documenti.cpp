@@ -444,16 +444,16 @@ void controllo::controlla_numero(std::string_view g, const char* cosa, bool vuot
             avviso("separatore_migliaia", quale + ": il punto delle migliaia rende il campo non numerico, letto "
                                                   "come 0; scrivi " + intero);
         } else {
-            avviso("numero_non_intero", quale + ": i numeri sono interi; il campo e' letto come 0");
+            avviso("numero_non_intero", quale + ": i numeri sono interi; il campo è letto come 0");
         }
         return;
     }
     if (cifre_iniziali > 0 && std::isalpha(static_cast<unsigned char>(resto[0]))) {
-        avviso("unita_dopo_numero", quale + ": un'unita' attaccata al numero lo rende non numerico, letto come "
+        avviso("unita_dopo_numero", quale + ": un'unità attaccata al numero lo rende non numerico, letto come "
                                             "0; scrivi solo " + std::string(g.substr(0, i + cifre_iniziali)));
         return;
     }
-    avviso("numero_non_valido", quale + " non e' un numero intero: letto come 0");
+    avviso("numero_non_valido", quale + " non è un numero intero: letto come 0");
 }
 
 // A number ends at a blank; what follows it before the delimiter becomes the next field.
@@ -474,7 +474,7 @@ void controllo::dopo_il_numero(bool spazi_ammessi) {
     } else if (std::isalpha(c)) {
         segnala(gravita::avviso, "unita_dopo_numero",
                 "dopo il numero, '" + std::string(1, static_cast<char>(c)) +
-                    "...' e' letto come il campo successivo: togli l'unita'",
+                    "...' è letto come il campo successivo: togli l'unità",
                 riga_campo_, colonna);
     }
 }
@@ -508,7 +508,7 @@ void controllo::campo_chiave(const std::string& f) {
         bool cifre = !f.empty() && std::all_of(f.begin(), f.end(), [](char c) {
             return std::isdigit(static_cast<unsigned char>(c)) || c == ' ';
         });
-        avviso("campi_in_piu", "campi in piu' in fondo alla riga: da " + apici(senza_blank(f)) +
+        avviso("campi_in_piu", "campi in più in fondo alla riga: da " + apici(senza_blank(f)) +
                                    " in poi non sono valori della voce" +
                                    (cifre ? " (una virgola decimale? i numeri sono interi)" : ""));
     }
@@ -529,7 +529,7 @@ void controllo::sezione(const std::string& f) {
 void controllo::fuori_sezione(const char* attesa) {
     if (sezione_.empty() || sezione_ == attesa) return;
     avviso_voce("sezione_sbagliata", "la voce " + apici(chiave_voce_) + " sta nella sezione " + apici(sezione_) +
-                                         ": il suo posto e' " + apici(attesa));
+                                         ": il suo posto è " + apici(attesa));
 }
 
 void controllo::sconosciuta(const std::string& f, bool generale) {
@@ -538,19 +538,19 @@ void controllo::sconosciuta(const std::string& f, bool generale) {
     riga_senza_voce_ = riga_campo_;
     if (documento_ == doc::linea ? e_chiave_treno(f) : e_chiave_linea(f)) {
         avviso("voce_dell_altro_documento",
-               apici(t) + " e' una voce della descrizione " +
-                   (documento_ == doc::linea ? "del treno" : "della linea") + ": qui e' ignorata");
+               apici(t) + " è una voce della descrizione " +
+                   (documento_ == doc::linea ? "del treno" : "della linea") + ": qui è ignorata");
         (documento_ == doc::linea ? voci_treno_in_linea_ : voci_linea_in_treno_) += 1;
         return;
     }
     if (documento_ == doc::linea && (generale ? e_chiave_linea(f) : false)) {
-        avviso("sezione_sbagliata", apici(t) + " e' una voce della linea fuori dalla sua sezione: qui e' ignorata");
+        avviso("sezione_sbagliata", apici(t) + " è una voce della linea fuori dalla sua sezione: qui è ignorata");
         return;
     }
     if (documento_ == doc::linea && !generale) {
         for (const auto& k : chiavi_generali_linea)
             if (minuscole(t) == k.forma) {
-                avviso("sezione_sbagliata", apici(t) + " e' letta solo nella sezione [generale]: qui e' ignorata");
+                avviso("sezione_sbagliata", apici(t) + " è letta solo nella sezione [generale]: qui è ignorata");
                 return;
             }
     }
@@ -573,7 +573,7 @@ void controllo::sconosciuta(const std::string& f, bool generale) {
         consiglio = "; forse " + apici(*vicina) + "?";
     else
         consiglio = "; un commento inizia con '-'";
-    avviso("parola_sconosciuta", apici(t) + " non e' una parola chiave: la riga e' ignorata" + consiglio);
+    avviso("parola_sconosciuta", apici(t) + " non è una parola chiave: la riga è ignorata" + consiglio);
 }
 
 // Free text that holds a keyword is read as that record.
@@ -581,15 +581,15 @@ void controllo::testo_libero(const std::string& f, bool canonica) {
     if (canonica) return;
     const std::string t = minuscole(senza_blank(f));
     if (t.find(' ') == std::string::npos) return;
-    avviso_voce("testo_come_voce", apici(senza_blank(f)) + " contiene una parola chiave ed e' letto come la voce " +
-                                       "corrispondente; se e' un commento, fallo iniziare con '-'");
+    avviso_voce("testo_come_voce", apici(senza_blank(f)) + " contiene una parola chiave ed è letto come la voce " +
+                                       "corrispondente; se è un commento, fallo iniziare con '-'");
 }
 
 void controllo::testo_mostrato(std::string_view t, const char* cosa) {
     for (size_t i = 0; i < t.size(); ++i)
         if (static_cast<unsigned char>(t[i]) >= 0x80 && sequenza_utf8(t, i) != 0) {
             avviso("testo_multibyte", std::string(cosa) + " " + apici(t) +
-                                          " contiene caratteri UTF-8 di piu' byte: il simulatore mostra un "
+                                          " contiene caratteri UTF-8 di più byte: il simulatore mostra un "
                                           "carattere per byte; usa un testo a un byte per carattere (Latin-1)");
             return;
         }
@@ -631,7 +631,7 @@ bool controllo::occupa(int64_t cella, uint8_t tipo, const char* cosa, int32_t co
         const std::string chi = std::string(o.cosa) + " della riga " + n(o.riga) +
                                 (o.documento != documento_ ? " della descrizione della linea" : "");
         if (codice_occupata != 0)
-            errore_voce(codice_occupata, std::string(cosa) + " nella cella " + n(cella) + " gia' occupata: vi sta " + chi);
+            errore_voce(codice_occupata, std::string(cosa) + " nella cella " + n(cella) + " già occupata: vi sta " + chi);
         else
             avviso_voce("stessa_cella", std::string(cosa) + " nella cella " + n(cella) + " sostituisce " + chi);
         if (codice_occupata != 0) return false;
@@ -650,7 +650,7 @@ bool controllo::libera(int64_t cella, const char* cosa, int32_t codice_occupata)
     }
     const occupante& o = celle_[static_cast<size_t>(cella)];
     if (o.tipo == cella_vuota) return true;
-    errore_voce(codice_occupata, std::string(cosa) + " nella cella " + n(cella) + " gia' occupata: vi sta " + o.cosa +
+    errore_voce(codice_occupata, std::string(cosa) + " nella cella " + n(cella) + " già occupata: vi sta " + o.cosa +
                                      " della riga " + n(o.riga) +
                                      (o.documento != documento_ ? " della descrizione della linea" : ""));
     return false;
@@ -659,7 +659,7 @@ bool controllo::libera(int64_t cella, const char* cosa, int32_t codice_occupata)
 void controllo::cella_identita(int64_t cella, int64_t valore_1, int64_t valore_2, const char* cosa) {
     if (cella != 1) return;
     const std::string perche =
-        std::string(cosa) + " nella cella 1 (i primi 100 m), dove il compilatore timbra l'identita' dello scenario";
+        std::string(cosa) + " nella cella 1 (i primi 100 m), dove il compilatore timbra l'identità dello scenario";
     if (static_cast<int16_t>(valore_1) != 0)
         errore_voce(codice::marcatore_occupato, perche);
     else if (static_cast<int16_t>(valore_2) != 0)
@@ -677,7 +677,7 @@ void controllo::fuori_ordine(int64_t p, int64_t& precedente, const char* cosa) {
 
 void controllo::intervallo_16(int64_t v, const char* cosa) {
     if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
-        avviso("fuori_intervallo", std::string(cosa) + " " + n(v) + " non sta in 16 bit: e' memorizzato come " +
+        avviso("fuori_intervallo", std::string(cosa) + " " + n(v) + " non sta in 16 bit: è memorizzato come " +
                                        n(static_cast<int16_t>(static_cast<uint16_t>(v))));
 }
 
@@ -705,7 +705,7 @@ void controllo::progressiva() {
     numero("segno della progressiva");
     if (p % metri_per_cella != 0 || v % metri_per_cella != 0)
         avviso_voce("progressiva_non_multipla",
-                    "posizione o valore della progressiva non multipli di 50: la compilazione finira' con "
+                    "posizione o valore della progressiva non multipli di 50: la compilazione finirà con "
                     "l'errore 2");
 }
 
@@ -756,7 +756,7 @@ void controllo::pendenza() {
     if (posizione_valida(p, margine_linea)) arrotondata(p, cella_senza_uno(p));
     fuori_ordine(p, pendenza_precedente_, "pendenza");
     if (g + int64_t{100} < 0 || g + int64_t{100} > 255)
-        avviso("fuori_intervallo", "pendenza " + n(g) + " fuori da -100..155: e' memorizzata come " +
+        avviso("fuori_intervallo", "pendenza " + n(g) + " fuori da -100..155: è memorizzata come " +
                                        n(static_cast<int64_t>(static_cast<uint8_t>(int64_t{g} + 100)) - 100));
 }
 
@@ -779,7 +779,7 @@ void controllo::montagna() {
     numero("tipo del lato di montagna");
     if (!posizione_valida(inizio, margine_linea)) return;
     if (++montagne_ >= voci_montagna)
-        errore_voce(codice::guasto, "piu' di " + n(voci_montagna - 1) + " lati di montagna");
+        errore_voce(codice::guasto, "più di " + n(voci_montagna - 1) + " lati di montagna");
 }
 
 void controllo::cartello_v_max() {
@@ -792,12 +792,12 @@ void controllo::cartello_v_max() {
     for (int k = 1; k <= 3; ++k) {
         const int64_t somma = dividi_arrotonda(int64_t{v[k + 4]} + 100 * int64_t{v[k]}, 5);
         if (somma < std::numeric_limits<int16_t>::min() || somma > std::numeric_limits<int16_t>::max())
-            errore_voce(codice::guasto, "velocita' del cartello oltre i 16 bit");
+            errore_voce(codice::guasto, "velocità del cartello oltre i 16 bit");
     }
     const int64_t valore_1 = dividi_arrotonda(int64_t{v[5]} + 100 * int64_t{v[1]}, 5);
     const int64_t valore_2 = dividi_arrotonda(int64_t{v[6]} + 100 * int64_t{v[2]}, 5);
-    if (occupa(cella, cella_cartello_v_max, "il cartello di velocita' massima", codice::cartello_occupato))
-        cella_identita(cella, valore_1, valore_2, "il cartello di velocita' massima");
+    if (occupa(cella, cella_cartello_v_max, "il cartello di velocità massima", codice::cartello_occupato))
+        cella_identita(cella, valore_1, valore_2, "il cartello di velocità massima");
 }
 
 void controllo::cartello_indicatore() {
@@ -808,7 +808,7 @@ void controllo::cartello_indicatore() {
     const int64_t cella = cella_con_uno(p);
     arrotondata(p, cella);
     if (!occupa(cella, cella_indicazione, "il cartello di indicazione", codice::indicazione_occupata)) return;
-    if (prossima_indicazione_ < 0) errore_voce(codice::guasto, "troppi cartelli di indicazione: la tabella e' piena");
+    if (prossima_indicazione_ < 0) errore_voce(codice::guasto, "troppi cartelli di indicazione: la tabella è piena");
     cella_identita(cella, prossima_indicazione_, 0, "il cartello di indicazione");
     prossima_indicazione_ -= 1;
 }
@@ -858,13 +858,13 @@ void controllo::linea(const std::string& testo_linea) {
             }
             if (!senza_blank(f).empty() && !ignorato) {
                 ignorato = true;
-                avviso("testo_ignorato", "il testo prima di [generale] non e' letto");
+                avviso("testo_ignorato", "il testo prima di [generale] non è letto");
             }
         }
         if (!trovata) {
             // The compiler names the line it stood on at the end.
             segnala(gravita::errore, n(codice::generale_mancante),
-                    "manca la sezione [generale]: la linea non e' compilata", riga_campo_, 0);
+                    "manca la sezione [generale]: la linea non è compilata", riga_campo_, 0);
             return;
         }
         sezione_ = "[generale]";
@@ -888,7 +888,7 @@ void controllo::linea(const std::string& testo_linea) {
             std::string f = testo();
             if (lettore_->alla_fine()) {
                 if (e_chiave_linea(f))
-                    avviso("ultima_voce_ignorata", "l'ultimo campo del documento non e' mai letto: chiudi con [fine]");
+                    avviso("ultima_voce_ignorata", "l'ultimo campo del documento non è mai letto: chiudi con [fine]");
                 break;
             }
             int commenti = 0;
@@ -897,7 +897,7 @@ void controllo::linea(const std::string& testo_linea) {
                 if (lettore_->alla_fine()) return;
             }
             if (commenti == 2 && contiene(f, "-"))
-                avviso("terzo_commento", "al piu' due commenti di fila sono saltati: questo terzo e' letto come voce");
+                avviso("terzo_commento", "al più due commenti di fila sono saltati: questo terzo è letto come voce");
             smista_linea(f);
         }
     } catch (const fine_documento&) {
@@ -907,11 +907,11 @@ void controllo::linea(const std::string& testo_linea) {
 // ---- the train document ----
 
 void controllo::profilo_treno(bool velocita) {
-    const int32_t p = posizione_campo(velocita ? "posizione della velocita'" : "posizione dell'aderenza");
-    const int32_t v = numero(velocita ? "velocita'" : "aderenza");
+    const int32_t p = posizione_campo(velocita ? "posizione della velocità" : "posizione dell'aderenza");
+    const int32_t v = numero(velocita ? "velocità" : "aderenza");
     if (posizione_valida(p, margine_oggetti)) arrotondata(p, cella_senza_uno(p));
     fuori_ordine(p, velocita ? velocita_precedente_ : aderenza_precedente_,
-                 velocita ? "velocita'" : "aderenza");
+                 velocita ? "velocità" : "aderenza");
     if (velocita) {
         // The value goes into the cells only when a later line (or the end)
         // fills them, and then only while cells are left: that is when a
@@ -929,10 +929,10 @@ void controllo::profilo_treno(bool velocita) {
         velocita_attesa_ = {v, riga_campo_, colonna_campo_, false};
         const int64_t codice_v = dividi_arrotonda(v, 5);
         if (codice_v >= 0 && codice_v <= 255 && v % 5 != 0)
-            avviso("velocita_arrotondata", "velocita' " + n(v) + " km/h memorizzata a passi di 5: diventa " +
+            avviso("velocita_arrotondata", "velocità " + n(v) + " km/h memorizzata a passi di 5: diventa " +
                                                n(codice_v * 5));
     } else if (v < 0 || v > 255) {
-        avviso("fuori_intervallo", "aderenza " + n(v) + " fuori da 0..255: e' memorizzata come " +
+        avviso("fuori_intervallo", "aderenza " + n(v) + " fuori da 0..255: è memorizzata come " +
                                        n(static_cast<uint8_t>(v)));
     }
 }
@@ -947,7 +947,7 @@ void controllo::usa_velocita() {
     if (v.segnalata || (codice_v >= 0 && codice_v <= 255)) return;
     v.segnalata = true;
     segnala(gravita::errore, n(codice::guasto),
-            "velocita' " + n(v.valore) + " km/h: il suo quinto non sta in 0..255", v.riga, v.colonna);
+            "velocità " + n(v.valore) + " km/h: il suo quinto non sta in 0..255", v.riga, v.colonna);
 }
 
 void controllo::orologio() {
@@ -956,7 +956,7 @@ void controllo::orologio() {
     const int32_t secondi = numero("secondi dell'orologio", larghezza::b16, false, true);
     if (ore < 0 || ore > 23 || minuti < 0 || minuti > 59 || secondi < 0 || secondi > 59)
         avviso_voce("orario_non_valido", "l'orologio " + n(ore) + ":" + n(minuti) + ":" + n(secondi) +
-                                             " non e' un'ora del giorno");
+                                             " non è un'ora del giorno");
 }
 
 void controllo::segnale() {
@@ -980,13 +980,13 @@ void controllo::segnale() {
 
 void controllo::rallentamento() {
     const int32_t x = posizione_campo("posizione del rallentamento");
-    const int32_t v = numero("velocita' del rallentamento");
+    const int32_t v = numero("velocità del rallentamento");
     const int32_t l = numero("lunghezza del rallentamento");
     const int32_t f_tt = numero("valore del rallentamento");
     const int32_t f_ta = numero("preavviso del rallentamento");
     const int32_t d_v = numero("valore del rallentamento");
     if (!posizione_valida(x, margine_oggetti)) return;
-    intervallo_16(v, "velocita' del rallentamento");
+    intervallo_16(v, "velocità del rallentamento");
     intervallo_16(f_tt, "valore del rallentamento");
     const bool con_avviso = x > 1500;
     const int64_t inizio = cella_con_uno(x), fine = cella_con_uno(int64_t{x} + l);
@@ -1023,7 +1023,7 @@ void controllo::stazione() {
     const int32_t e = contatore_stazioni_;
     stazioni_ += 1;
     if (e > prossima_indicazione_)
-        errore_voce(codice::tabella_piena, "la tabella delle stazioni e' piena (i cartelli di indicazione ne "
+        errore_voce(codice::tabella_piena, "la tabella delle stazioni è piena (i cartelli di indicazione ne "
                                            "occupano la parte alta)");
     const int32_t p = posizione_campo("posizione della stazione");
     const bool valida = posizione_valida(p, margine_stazione);
@@ -1082,7 +1082,7 @@ void controllo::stazione() {
     stazione_precedente_ = stazione_vista{fine, p};
     contatore_stazioni_ = e + 1;
     if (e + 1 >= prossima_indicazione_)
-        errore_voce(codice::tabella_piena, "la tabella delle stazioni e' piena dopo questa stazione");
+        errore_voce(codice::tabella_piena, "la tabella delle stazioni è piena dopo questa stazione");
 }
 
 void controllo::esegui_treno(const std::string& f) {
@@ -1133,12 +1133,12 @@ void controllo::treno(const std::string& testo_treno) {
             }
             if (!senza_blank(f).empty() && !ignorato) {
                 ignorato = true;
-                avviso("testo_ignorato", "il testo prima di [generale] non e' letto");
+                avviso("testo_ignorato", "il testo prima di [generale] non è letto");
             }
         }
         if (!trovata) {
             segnala(gravita::avviso, "generale_mancante",
-                    "manca la sezione [generale]: nessuna voce del treno e' letta", 0, 0);
+                    "manca la sezione [generale]: nessuna voce del treno è letta", 0, 0);
             return;
         }
         sezione_ = "[generale]";
@@ -1157,11 +1157,11 @@ void controllo::treno(const std::string& testo_treno) {
             if (alla_fine) break;
             if (lettore_->alla_fine()) {
                 if (e_chiave_treno(f))
-                    avviso("ultima_voce_ignorata", "l'ultimo campo del documento non e' mai letto: chiudi con [fine]");
+                    avviso("ultima_voce_ignorata", "l'ultimo campo del documento non è mai letto: chiudi con [fine]");
                 break;
             }
             if (saltati == 2 && f.find('-') != std::string::npos)
-                avviso("terzo_commento", "al piu' due commenti di fila sono saltati: questo terzo e' letto come voce");
+                avviso("terzo_commento", "al più due commenti di fila sono saltati: questo terzo è letto come voce");
             esegui_treno(f);
         }
     } catch (const fine_documento&) {
@@ -1180,7 +1180,7 @@ void controllo::coppia(const std::string& l, const std::string& t) {
     if (voci_linea_riconosciute_ == 0 && voci_treno_in_linea_ > 0 && voci_treno_riconosciute_ == 0 &&
         voci_linea_in_treno_ > 0)
         segnala(gravita::errore, "documenti_scambiati",
-                "i due documenti sono scambiati: il primo e' la descrizione del treno, il secondo quella della linea",
+                "i due documenti sono scambiati: il primo è la descrizione del treno, il secondo quella della linea",
                 0, 0);
 }
 

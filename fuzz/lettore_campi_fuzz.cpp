@@ -60,7 +60,7 @@ void verifica_fine(lettore_campi& lettore, std::string_view letture) {
         } catch (const guasto_esecuzione& e) {
             VERIFICA(false, std::string("prima lettura di un documento vuoto: ") + e.what());
         }
-        VERIFICA(vuoto, std::string("il primo campo di un documento vuoto non e' vuoto"));
+        VERIFICA(vuoto, std::string("il primo campo di un documento vuoto non è vuoto"));
     }
     for (lettura l : {lettura::testo, lettura::numero, lettura::numero_16, lettura::numero_8}) {
         bool guasto = false;
@@ -70,7 +70,7 @@ void verifica_fine(lettore_campi& lettore, std::string_view letture) {
             guasto = true;
         }
         VERIFICA(guasto, "lettura di tipo " + std::to_string(static_cast<int>(l)) + " alla fine senza guasto");
-        VERIFICA(lettore.alla_fine(), std::string("il lettore non e' piu' alla fine dopo una lettura fallita"));
+        VERIFICA(lettore.alla_fine(), std::string("il lettore non è più alla fine dopo una lettura fallita"));
     }
 }
 

@@ -11,7 +11,7 @@ namespace fuzz {
 
 [[noreturn]] inline void violazione(const char* condizione, const std::string& dettaglio, const char* file,
                                     int riga) {
-    std::fprintf(stderr, "%s:%d: proprieta' violata: %s\n  %s\n", file, riga, condizione, dettaglio.c_str());
+    std::fprintf(stderr, "%s:%d: proprietà violata: %s\n  %s\n", file, riga, condizione, dettaglio.c_str());
     std::fflush(stderr);
     std::abort();
 }

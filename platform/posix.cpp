@@ -39,7 +39,7 @@ constexpr bool sincronizza_sul_disco = true;
 constexpr bool sincronizza_sul_disco = false;
 #endif
 const char* const cartella_occupata =
-    "un'altra generazione dello scenario la sta usando da oltre 30 secondi; riprova quando sara' finita";
+    "un'altra generazione dello scenario la sta usando da oltre 30 secondi; riprova quando sarà finita";
 
 // The folder part of a path, without its trailing separator unless it is the root.
 std::string cartella_di(const std::string& percorso) {

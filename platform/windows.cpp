@@ -95,7 +95,7 @@ std::string motivo_per_il_file(const std::wstring& nome, DWORD codice) {
     if (codice == ERROR_ACCESS_DENIED) {
         DWORD attributi = GetFileAttributesW(nome.c_str());
         if (attributi != INVALID_FILE_ATTRIBUTES && (attributi & FILE_ATTRIBUTE_DIRECTORY) != 0)
-            return "e' una cartella";
+            return "è una cartella";
     }
     return motivo_di_sistema(codice);
 }
@@ -381,7 +381,7 @@ public:
 private:
     static constexpr DWORD attesa_massima_cartella_ms = 30000;
     static constexpr const char* cartella_occupata =
-        "un'altra generazione dello scenario la sta usando da oltre 30 secondi; riprova quando sara' finita";
+        "un'altra generazione dello scenario la sta usando da oltre 30 secondi; riprova quando sarà finita";
 
     // A file that could not be written whole would be read blind by the
     // simulator: it goes, rather than stay truncated.

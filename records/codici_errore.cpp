@@ -22,15 +22,15 @@ const char* significato_errore(int32_t c) {
     case codice::inizio_occupato: return "cella di inizio rallentamento occupata";
     case codice::fine_occupata: return "cella di fine rallentamento occupata";
     case codice::gradino_occupato: return "cella di preavviso del rallentamento occupata";
-    case codice::cartello_occupato: return "cartello di velocita' massima su una cella occupata";
+    case codice::cartello_occupato: return "cartello di velocità massima su una cella occupata";
     case codice::stazioni_vicine: return "stazione a meno di 350 m dalla precedente";
     case codice::stazione_troppo_presto: return "fine della stazione entro i primi 100 m";
     case codice::guasto: return "errore in esecuzione durante la compilazione";
     case codice::linea_mancante: return "descrizione della linea inesistente";
     case codice::generale_mancante: return "sezione [generale] mancante";
     case codice::curva_senza_classe: return "curva senza classe o tracciato oltre 1000000 m";
-    case codice::marcatore_occupato: return "marcatore di identita' gia' presente";
-    case codice::identita_occupata: return "codice di identita' gia' presente";
+    case codice::marcatore_occupato: return "marcatore di identità già presente";
+    case codice::identita_occupata: return "codice di identità già presente";
     default: return "codice sconosciuto";
     }
 }

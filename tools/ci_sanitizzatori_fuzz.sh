@@ -52,7 +52,7 @@ for b in "${bersagli[@]}"; do
       -dict=fuzz/scenario.dict -artifact_prefix="$artefatti/" -print_final_stats=1 \
       "$lavoro" "fuzz/corpus/$b" "$fuzz/semi/$b" >"$fuzz/$b.log" 2>&1; then
     tail -n 60 "$fuzz/$b.log"
-    echo "fuzz_$b ha trovato un errore: l'input e' in $artefatti/." >&2
+    echo "fuzz_$b ha trovato un errore: l'input è in $artefatti/." >&2
     echo "Copiarlo in fuzz/regressioni/$b/ (un nome che dica cosa prova) ne fa un test di regressione." >&2
     exit 1
   fi

@@ -115,7 +115,7 @@ const caso_errore casi[] = {
      linea_con({"cartello_indicatore, 1000, (A)", "cartello_indicatore, 1010, (B)"}), treno_base, 6,
      "cartello di indicazione su una cella occupata", 1010, documento::linea, 5, true},
     {"cartello_v_max_su_cella_occupata", linea_con({cartello_v_max(1000), cartello_v_max(1010)}), treno_base, 21,
-     "cartello di velocita' massima su una cella occupata", 1010, documento::linea, 5, true},
+     "cartello di velocità massima su una cella occupata", 1010, documento::linea, 5, true},
     {"pendenza_oltre_la_fine", linea_con({"pendenza, 16950, 2"}), treno_base, 15,
      "posizione oltre la fine della linea", 16950, documento::linea, 4, true},
     {"progressiva_non_multipla",
@@ -314,11 +314,11 @@ void PrintTo(const caso_identita& c, std::ostream* os) { *os << c.nome; }
 
 const caso_identita casi_identita[] = {
     // A code cut in cell 1 fills its valore_1, the slot of marker 5121.
-    {"marcatore_occupato", treno_con({"abbattimento, 50, 270"}), 1250, "marcatore di identita' gia' presente",
+    {"marcatore_occupato", treno_con({"abbattimento, 50, 270"}), 1250, "marcatore di identità già presente",
      "il punto di codice"},
     // A slowdown start in cell 1 with speed 0 and d_v 5 fills valore_2, the identity code's slot.
     {"codice_di_identita_occupato", treno_con({"rallentamento, 0, 0, 500, 0, 0, 5"}), 1251,
-     "codice di identita' gia' presente", "l'inizio del rallentamento"},
+     "codice di identità già presente", "l'inizio del rallentamento"},
 };
 
 class identita_occupata : public ::testing::TestWithParam<caso_identita> {};

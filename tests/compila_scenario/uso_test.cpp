@@ -171,14 +171,14 @@ TEST_F(chiamata, errori_di_uso) {
     rifiutato(documenti() + " -o", uso("l'opzione --cartella vuole un valore"));
     rifiutato(documenti() + " --nome 'a/b'" + o, rifiuto("--nome 'a/b' contiene un separatore di cartelle"));
     rifiutato(documenti() + " --nome '..\\x'" + o, rifiuto("--nome '..\\x' contiene un separatore di cartelle"));
-    rifiutato(documenti() + " --nome ''" + o, rifiuto("--nome non puo' essere vuoto"));
+    rifiutato(documenti() + " --nome ''" + o, rifiuto("--nome non può essere vuoto"));
     rifiutato(documenti() + " --treno 'x/1'" + o, rifiuto("--treno 'x/1' contiene un separatore di cartelle"));
-    rifiutato(documenti() + " --treno ''" + o, rifiuto("--treno non puo' essere vuoto"));
-    rifiutato(documenti() + " -o ''", rifiuto("la cartella di uscita non puo' essere vuota"));
+    rifiutato(documenti() + " --treno ''" + o, rifiuto("--treno non può essere vuoto"));
+    rifiutato(documenti() + " -o ''", rifiuto("la cartella di uscita non può essere vuota"));
     rifiutato(documenti() + " -o " + q(uscita / "manca"),
               rifiuto("la cartella di uscita '" + (uscita / "manca").string() + "' non esiste"));
     rifiutato(documenti() + " -o " + q(linea),
-              rifiuto("'" + linea.string() + "' non e' una cartella: -o vuole la cartella dei file binari"));
+              rifiuto("'" + linea.string() + "' non è una cartella: -o vuole la cartella dei file binari"));
     // The train number "linea" would give the cells and the profile one name.
     rifiutato(documenti() + " --treno linea" + o,
               rifiuto("con --nome 'Verzana_Lopri' e --treno 'linea' due file binari avrebbero lo stesso nome '" +
@@ -192,15 +192,15 @@ TEST_F(chiamata, documenti_inutilizzabili) {
     fs::create_directory(autore / "cartella");
     rifiutato(q(linea) + " " + q(autore / "cartella") + o,
               rifiuto("il documento del treno '" + (autore / "cartella").string() +
-                      "' e' una cartella, non un file di testo"));
-    rifiutato(q("/dev/null") + " " + q(treno) + o, rifiuto("il documento della linea '/dev/null' non e' un file normale"));
+                      "' è una cartella, non un file di testo"));
+    rifiutato(q("/dev/null") + " " + q(treno) + o, rifiuto("il documento della linea '/dev/null' non è un file normale"));
 
     scrivi_file(autore / "vuoto.txt", "");
     rifiutato(q(autore / "vuoto.txt") + " " + q(treno) + o,
-              rifiuto("il documento della linea '" + (autore / "vuoto.txt").string() + "' e' vuoto"));
+              rifiuto("il documento della linea '" + (autore / "vuoto.txt").string() + "' è vuoto"));
     scrivi_file(autore / "bianco.txt", "  \r\n\r\n   \r\n");
     rifiutato(q(linea) + " " + q(autore / "bianco.txt") + o,
-              rifiuto("il documento del treno '" + (autore / "bianco.txt").string() + "' e' vuoto"));
+              rifiuto("il documento del treno '" + (autore / "bianco.txt").string() + "' è vuoto"));
 
     // UTF-16: every other byte is 0.
     std::string utf16;
@@ -208,7 +208,7 @@ TEST_F(chiamata, documenti_inutilizzabili) {
     scrivi_file(autore / "utf16.txt", utf16);
     rifiutato(q(autore / "utf16.txt") + " " + q(treno) + o,
               rifiuto("il documento della linea '" + (autore / "utf16.txt").string() +
-                      "' contiene byte nulli: non e' testo a un byte per carattere (UTF-16?)"));
+                      "' contiene byte nulli: non è testo a un byte per carattere (UTF-16?)"));
 
     // A sparse file beyond the size limit: refused before it is read. 65 MiB
     // against the limit of 64 MiB.
@@ -219,7 +219,7 @@ TEST_F(chiamata, documenti_inutilizzabili) {
     fs::resize_file(grande / "enorme.txt", 65u * 1024u * 1024u);
     rifiutato(q(grande / "enorme.txt") + " " + q(treno) + o,
               rifiuto("il documento della linea '" + (grande / "enorme.txt").string() +
-                      "' e' troppo grande (68157440 byte, al massimo 67108864)"));
+                      "' è troppo grande (68157440 byte, al massimo 67108864)"));
 }
 
 TEST_F(chiamata, documento_non_leggibile) {
@@ -265,7 +265,7 @@ TEST_F(chiamata, le_uscite_non_cadono_sui_documenti) {
     fs::path come_tabella = uscita / "Verzana_Lopri_670.sim";
     scrivi_file(come_tabella, treno_prova);
     stato_2(q(linea) + " " + q(come_tabella) + o,
-            rifiuto("il file di uscita '" + come_tabella.string() + "' e' il documento del treno '" +
+            rifiuto("il file di uscita '" + come_tabella.string() + "' è il documento del treno '" +
                     come_tabella.string() + "': scegli un'altra cartella (-o) o un altro nome"));
     EXPECT_EQ(leggi_file(come_tabella), treno_prova);
     EXPECT_EQ(prova::nomi_in(uscita.percorso()), std::set<std::string>{"Verzana_Lopri_670.sim"});
@@ -273,7 +273,7 @@ TEST_F(chiamata, le_uscite_non_cadono_sui_documenti) {
 
     fs::create_hard_link(linea, uscita / "Verzana_Lopri_670.dat");
     stato_2(documenti() + o, rifiuto("il file di uscita '" + (uscita / "Verzana_Lopri_670.dat").string() +
-                                     "' e' il documento della linea '" + linea.string() +
+                                     "' è il documento della linea '" + linea.string() +
                                      "': scegli un'altra cartella (-o) o un altro nome"));
     EXPECT_EQ(leggi_file(linea), linea_prova);
     fs::remove(uscita / "Verzana_Lopri_670.dat");
@@ -282,7 +282,7 @@ TEST_F(chiamata, le_uscite_non_cadono_sui_documenti) {
     // a file outside the output folder.
     fs::create_symlink(lavoro / "altrove.dat", uscita / "Verzana_Lopri_linea.dat");
     stato_2(documenti() + o, rifiuto("il file di uscita '" + (uscita / "Verzana_Lopri_linea.dat").string() +
-                                     "' e' un collegamento simbolico: toglilo o scegli un'altra cartella"));
+                                     "' è un collegamento simbolico: toglilo o scegli un'altra cartella"));
     EXPECT_TRUE(prova::nomi_in(lavoro.percorso()).empty());
     EXPECT_EQ(prova::nomi_in(uscita.percorso()), std::set<std::string>{"Verzana_Lopri_linea.dat"});
     EXPECT_EQ(leggi_file(linea), linea_prova);

@@ -146,7 +146,7 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_di_prima) {
             const bool prima_dell_ostacolo =
                 std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), nome) < posto;
             if (compilato) {
-                EXPECT_EQ(dopo.count(nome), 0u) << nome << " non e' stato cancellato dopo la compilazione";
+                EXPECT_EQ(dopo.count(nome), 0u) << nome << " non è stato cancellato dopo la compilazione";
                 continue;
             }
             if (prima_dell_ostacolo) {
@@ -154,8 +154,8 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_di_prima) {
                 continue;
             }
         }
-        ASSERT_EQ(dopo.count(nome), 1u) << nome << " e' sparito";
-        EXPECT_EQ(dopo.at(nome), prima.at(nome)) << nome << " e' cambiato";
+        ASSERT_EQ(dopo.count(nome), 1u) << nome << " è sparito";
+        EXPECT_EQ(dopo.at(nome), prima.at(nome)) << nome << " è cambiato";
     }
     if (caso.tipo == ostacolo::directory) {
         EXPECT_TRUE(fs::is_directory(cartella / caso.nome));
@@ -326,8 +326,8 @@ void verifica_disco_pieno(const prova::esito_processo& esito, const fs::path& ca
     // The earlier build stays whole: no binary file of the new one is put
     // in place when one of them could not be written.
     for (const auto& [nome, dati] : binari_vecchi) {
-        ASSERT_EQ(rimasti.count(nome), 1u) << nome << " e' sparito";
-        EXPECT_EQ(rimasti.at(nome), dati) << nome << " e' cambiato";
+        ASSERT_EQ(rimasti.count(nome), 1u) << nome << " è sparito";
+        EXPECT_EQ(rimasti.at(nome), dati) << nome << " è cambiato";
     }
     // The documents go in with the binary files: none of them is written.
     // No temporary file is left.

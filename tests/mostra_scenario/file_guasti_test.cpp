@@ -50,12 +50,12 @@ const caso_guasto casi[] = {
     // Larger than the cells of the longest line (20141 x 15 bytes).
     {"celle_troppo_grandi", celle, [](auto& c, auto&, auto&) { scrivi(c / celle, std::string(302130, '\0')); },
      [](auto&) {
-         return std::string("file troppo grande: 302130 byte, piu' di quanti ne scriva il generatore (302115) "
+         return std::string("file troppo grande: 302130 byte, più di quanti ne scriva il generatore (302115) "
                             "(al byte 302115)");
      }},
     {"celle_estranee", celle, [](auto& c, auto&, auto&) { scrivi(c / celle, std::string(30, 'x')); },
      [](auto&) {
-         return std::string("non e' un file delle celle di uno scenario: manca il marcatore 5121 della cella 1 "
+         return std::string("non è un file delle celle di uno scenario: manca il marcatore 5121 della cella 1 "
                             "(al byte 16)");
      }},
     {"celle_cartella", celle,
@@ -63,7 +63,7 @@ const caso_guasto casi[] = {
          fs::remove(c / celle);
          fs::create_directory(c / celle);
      },
-     [](auto&) { return std::string("e' una cartella, non un file"); }},
+     [](auto&) { return std::string("è una cartella, non un file"); }},
     // Ten bytes short: numero_e, the four options and tempo_s of entry 86 are
     // the last 10 bytes; the read of numero_e fails where the file now ends.
     {"tabella_troncata", tabella,
@@ -88,7 +88,7 @@ const caso_guasto casi[] = {
          scrivi(c / tabella, t);
      },
      [](auto& c) {
-         return "non e' un file della tabella di uno scenario: manca il marcatore 610 della voce 85 (al byte " +
+         return "non è un file della tabella di uno scenario: manca il marcatore 610 della voce 85 (al byte " +
                 std::to_string(dopo_nome_scenario(leggi(c / tabella))) + ")";
      }},
     // The first tag (row 0, column 0) made 7.
@@ -102,7 +102,7 @@ const caso_guasto casi[] = {
     {"profilo_troppo_grande", profilo,
      [](auto& c, auto&, auto&) { fs::resize_file(c / profilo, 2u * 1007001u * 10u + 1u); },
      [](auto&) {
-         return std::string("file troppo grande: 20140021 byte, piu' di quanti ne scriva il generatore (20140020) "
+         return std::string("file troppo grande: 20140021 byte, più di quanti ne scriva il generatore (20140020) "
                             "(al byte 20140020)");
      }},
     // The README example's table, same name and train: a 5000 m line wants 241 cells.
@@ -116,7 +116,7 @@ const caso_guasto casi[] = {
      [](auto& c, auto&, auto& straniero) {
          fs::copy_file(straniero / "Prova_12.sim", c / tabella, fs::copy_options::overwrite_existing);
      },
-     [](auto&) { return std::string("codice di identita' 2557 (al byte 18), ma la tabella "); }},
+     [](auto&) { return std::string("codice di identità 2557 (al byte 18), ma la tabella "); }},
     {"profilo_di_altro_scenario", profilo,
      [](auto& c, auto& altro, auto&) { fs::copy_file(altro / profilo, c / profilo, fs::copy_options::overwrite_existing); },
      [](auto& c) {
@@ -181,12 +181,12 @@ TEST(mostra_scenario_uso, errori_di_uso) {
     };
     const caso casi_uso[] = {
         {q(cartella / "manca"), "la cartella '" + (cartella / "manca").string() + "' non esiste"},
-        {q(cartella.percorso()) + " --nome ''", "--nome non puo' essere vuoto"},
+        {q(cartella.percorso()) + " --nome ''", "--nome non può essere vuoto"},
         {q(cartella.percorso()) + " --treno a/b", "--treno 'a/b' contiene un separatore di cartelle"},
         {q(cartella.percorso()) + " --html " + q(cartella / celle),
-         "'" + (cartella / celle).string() + "' e' un file dello scenario: scegli un altro nome"},
+         "'" + (cartella / celle).string() + "' è un file dello scenario: scegli un altro nome"},
         {q(cartella.percorso()) + " --svg " + q(cartella.percorso()),
-         "'" + cartella.percorso().string() + "' e' una cartella"},
+         "'" + cartella.percorso().string() + "' è una cartella"},
         {q(cartella.percorso()) + " --nome Altro",
          (cartella / "Altro_670.dat").string() + ": file mancante"},
     };

@@ -135,7 +135,7 @@ TEST(decodificatori, rifiutano_file_troncati_o_malformati) {
         {"celle non multiple di 15", [] { decodifica_celle(std::string(31, '\0')); }, "non un multiplo di 15"},
         {"tabella troncata", [&] { decodifica_tabella(tabella.substr(0, tabella.size() - 1)); }, "troncato"},
         {"tabella vuota", [] { decodifica_tabella(""); }, "troncato"},
-        {"tabella con byte in piu'", [&] { decodifica_tabella(tabella + "x"); }, "oltre la voce 86"},
+        {"tabella con byte in più", [&] { decodifica_tabella(tabella + "x"); }, "oltre la voce 86"},
         {"testo oltre la fine", [] { decodifica_tabella(byte({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 'a'})); },
          "troncato"},
         {"doppio troncato", [&] { decodifica_profilo(profilo.substr(0, 5)); }, "troncato"},

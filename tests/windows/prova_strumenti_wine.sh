@@ -20,7 +20,7 @@
 #  - mostra_scenario.exe on the scenarios the Linux tool built: the same
 #    listing, JSON, page and drawing, comparison, and errors for spoiled
 #    files, as the Linux tool; a page in a folder outside the code page;
-#  - the zip holds exactly the files the README lists, its text files end
+#  - the zip holds exactly the files docs/sviluppo.md lists, its text files end
 #    their lines in CR LF, and its programs, unpacked into a folder named
 #    with blanks and accents, write what the Linux programs write.
 # Everything it makes stays in WIN64_BUILD/prova_strumenti/.
@@ -262,7 +262,7 @@ attendi incorporati_senza_profilo 0 2 "compilato senza errori"
 attendi piccola_con_gradi 0 3 "compilato senza errori: celle 241, stazioni 2, segnali 2, punti di codice posati dal compilatore: 5"
 attendi stazione_fuori_griglia 1 0 "treno_4520.txt:12:14: errore 8: posizione della stazione non multipla di 50 (posizione 4520 m)"
 attendi stazione_fuori_griglia_scrivi_sempre 1 3 "treno_4520.txt:12:14: errore 8"
-attendi parola_latin1 0 3 "linea_latin1.txt:9:1: avviso: 'pend$(printf '\xc3\xa8')nza' non e' una parola chiave"
+attendi parola_latin1 0 3 "linea_latin1.txt:9:1: avviso: 'pend$(printf '\xc3\xa8')nza' non è una parola chiave"
 attendi parola_latin1_controllo 0 0 "'pend$(printf '\xc3\xa8')nza'"
 attendi identita_occupata 1 0 "errore 1250"
 attendi identita_occupata_scrivi_sempre 1 0 "1250"
@@ -381,21 +381,21 @@ esegui "$m" "$lavoro/casi/pagina_mancante" wine "$win64/bin/mostra_scenario.exe"
 grep -q '^mostra_scenario: manca\\p.html: impossibile scrivere: ' "$lavoro/casi/pagina_mancante.err" ||
     fallisci "mostra_scenario.exe --html in una cartella mancante: $(cat "$lavoro/casi/pagina_mancante.err")"
 [[ "$(contenuto "$m")" == "$prima" ]] || fallisci "mostra_scenario.exe ha lasciato file in $m"
-verificato "mostra_scenario.exe: una pagina che non si puo' scrivere, stato 2 e nessun file lasciato"
+verificato "mostra_scenario.exe: una pagina che non si può scrivere, stato 2 e nessun file lasciato"
 
 # ------------------------------------------------------------ the zip
 
-# The README lists the zip's files in the block that follows the line
+# docs/sviluppo.md lists the zip's files in the block that follows the line
 # "The zip holds:", one name an indented line.
 attesi="$(awk '/^The zip holds:$/ {dentro = 1; next} dentro && /^    [^ ]/ {print $1; visto = 1; next}
-               dentro && visto && !/^    / {exit}' "$radice/README.md" | LC_ALL=C sort)"
-[[ -n $attesi ]] || fallisci "il README non elenca il contenuto dello zip"
+               dentro && visto && !/^    / {exit}' "$radice/docs/sviluppo.md" | LC_ALL=C sort)"
+[[ -n $attesi ]] || fallisci "docs/sviluppo.md non elenca il contenuto dello zip"
 presenti="$(unzip -Z1 "$zip_dist" | LC_ALL=C sort)"
 [[ "$presenti" == "$attesi" ]] || fallisci "lo zip contiene:
 $presenti
-il README elenca:
+docs/sviluppo.md elenca:
 $attesi"
-verificato "lo zip contiene esattamente i $(wc -l <<<"$attesi") file che il README elenca"
+verificato "lo zip contiene esattamente i $(wc -l <<<"$attesi") file che docs/sviluppo.md elenca"
 
 z="$lavoro/zip/Cartella di prova è à ù"
 mkdir -p "$z"
@@ -405,7 +405,9 @@ for p in genera_scenario compila_scenario mostra_scenario; do
     uguali "$win64/bin/$p.exe" "$z/$p.exe" "lo zip: $p.exe"
 done
 uguali "$win32/bin/genera_scenario.exe" "$z/32bit/genera_scenario.exe" "lo zip: 32bit/genera_scenario.exe"
-for coppia in README.md:README.md docs/documenti.md:docs/documenti.md tools/distribuzione/LEGGIMI.txt:LEGGIMI.txt; do
+testi=(README.md:README.md tools/distribuzione/LEGGIMI.txt:LEGGIMI.txt)
+for m in "$radice"/docs/*.md; do testi+=("docs/${m##*/}:docs/${m##*/}"); done
+for coppia in "${testi[@]}"; do
     sorgente="$radice/${coppia%%:*}" testo="$z/${coppia#*:}"
     [[ -z "$(tr -d '\n' <"$testo" | tr -d '\r')" ]] && fallisci "$testo è vuoto"
     # Every line ends in CR LF: no LF without its CR, no CR without its LF.
@@ -414,7 +416,7 @@ for coppia in README.md:README.md docs/documenti.md:docs/documenti.md tools/dist
         fallisci "$testo ha CR fuori posto"
     uguali <(tr -d '\r' <"$sorgente") <(tr -d '\r' <"$testo") "lo zip: ${coppia#*:}"
 done
-verificato "lo zip: i programmi costruiti; README, riferimento e LEGGIMI con righe CR LF"
+verificato "lo zip: i programmi costruiti; README, manuali e LEGGIMI con righe CR LF"
 
 # Its programs, run from the unpacked folder, against the Linux programs.
 g_linux="$lavoro/zip/genera_linux"

@@ -19,7 +19,7 @@
 #    it, the process ends at once with status 1 and no further step;
 #  - a failure outside the compiler (a folder in the way of the first
 #    document, a read-only file) is reported in a box with the error icon
-#    that names the file and the reason, "e' una cartella" for the folder
+#    that names the file and the reason, "è una cartella" for the folder
 #    (kept as guasto_*.png), and nothing of the user's is lost;
 #  - a build error is reported in a box with the error icon and the line
 #    "errore N: meaning (posizione P m)" (kept as errore_build.png);
@@ -452,7 +452,7 @@ guasto() {
             nome=Verzana_Lopri_linea.txt
             mkdir "$cartella/$nome"
             verbo=creare
-            motivo="e' una cartella"
+            motivo="è una cartella"
             dopo="$nome "
             ;;
         sola_lettura)

@@ -41,7 +41,7 @@ std::string cartella_senza_separatore(std::string cartella) {
 }
 
 void controlla_identita(const std::string& valore, const char* opzione) {
-    if (valore.empty()) throw errore_di_uso(std::string(opzione) + " non puo' essere vuoto");
+    if (valore.empty()) throw errore_di_uso(std::string(opzione) + " non può essere vuoto");
     // A separator would put the files outside the output folder.
     if (valore.find_first_of("/\\") != std::string::npos)
         throw errore_di_uso(std::string(opzione) + " " + tra_apici(valore) + " contiene un separatore di cartelle");
@@ -50,12 +50,12 @@ void controlla_identita(const std::string& valore, const char* opzione) {
 void controlla_opzioni(const opzioni_compilazione& o) {
     controlla_identita(o.nome, "--nome");
     controlla_identita(o.numero, "--treno");
-    if (o.cartella.empty()) throw errore_di_uso("la cartella di uscita non puo' essere vuota");
+    if (o.cartella.empty()) throw errore_di_uso("la cartella di uscita non può essere vuota");
     std::error_code ec;
     auto stato = fs::status(piattaforma::percorso_utf8(o.cartella), ec);
     if (!fs::exists(stato)) throw errore_di_uso("la cartella di uscita " + tra_apici(o.cartella) + " non esiste");
     if (!fs::is_directory(stato))
-        throw errore_di_uso(tra_apici(o.cartella) + " non e' una cartella: -o vuole la cartella dei file binari");
+        throw errore_di_uso(tra_apici(o.cartella) + " non è una cartella: -o vuole la cartella dei file binari");
 }
 
 bool stesso_file(const std::string& a, const std::string& b) {
@@ -76,10 +76,10 @@ void controlla_uscite(const std::vector<std::string>& uscite, const opzioni_comp
         std::error_code ec;
         if (fs::is_symlink(fs::symlink_status(piattaforma::percorso_utf8(uscita), ec)))
             throw errore_di_uso("il file di uscita " + tra_apici(uscita) +
-                                " e' un collegamento simbolico: toglilo o scegli un'altra cartella");
+                                " è un collegamento simbolico: toglilo o scegli un'altra cartella");
         for (const auto& [documento, quale] : {std::pair{o.linea, "della linea"}, std::pair{o.treno, "del treno"}})
             if (stesso_file(uscita, documento))
-                throw errore_di_uso("il file di uscita " + tra_apici(uscita) + " e' il documento " + quale + " " +
+                throw errore_di_uso("il file di uscita " + tra_apici(uscita) + " è il documento " + quale + " " +
                                     tra_apici(documento) + ": scegli un'altra cartella (-o) o un altro nome");
     }
 }
@@ -130,11 +130,11 @@ std::string leggi_documento_autore(const std::string& percorso, const std::strin
     // A folder on the way that may not be searched is not a missing document.
     if (ec && ec != std::errc::no_such_file_or_directory) throw errore_di_uso(documento + ": " + ec.message());
     if (!fs::exists(stato)) throw errore_di_uso(documento + " non esiste");
-    if (fs::is_directory(stato)) throw errore_di_uso(documento + " e' una cartella, non un file di testo");
-    if (!fs::is_regular_file(stato)) throw errore_di_uso(documento + " non e' un file normale");
+    if (fs::is_directory(stato)) throw errore_di_uso(documento + " è una cartella, non un file di testo");
+    if (!fs::is_regular_file(stato)) throw errore_di_uso(documento + " non è un file normale");
     uintmax_t dimensione = fs::file_size(piattaforma::percorso_utf8(percorso), ec);
     if (!ec && dimensione > byte_massimi_documento)
-        throw errore_di_uso(documento + " e' troppo grande (" + std::to_string(dimensione) + " byte, al massimo " +
+        throw errore_di_uso(documento + " è troppo grande (" + std::to_string(dimensione) + " byte, al massimo " +
                             std::to_string(byte_massimi_documento) + ")");
     std::string testo;
     try {
@@ -143,11 +143,11 @@ std::string leggi_documento_autore(const std::string& percorso, const std::strin
         throw errore_di_uso(e.what());
     }
     if (testo.size() > byte_massimi_documento)
-        throw errore_di_uso(documento + " e' troppo grande (al massimo " + std::to_string(byte_massimi_documento) +
+        throw errore_di_uso(documento + " è troppo grande (al massimo " + std::to_string(byte_massimi_documento) +
                             " byte)");
     if (testo.find('\0') != std::string::npos)
-        throw errore_di_uso(documento + " contiene byte nulli: non e' testo a un byte per carattere (UTF-16?)");
-    if (senza_campi(testo)) throw errore_di_uso(documento + " e' vuoto");
+        throw errore_di_uso(documento + " contiene byte nulli: non è testo a un byte per carattere (UTF-16?)");
+    if (senza_campi(testo)) throw errore_di_uso(documento + " è vuoto");
     return testo;
 }
 
@@ -251,7 +251,7 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
             v.colonna = stessa->colonna;
             trovate.erase(stessa);
         } else if (identita != 0) {
-            v.messaggio += ": la cella 1 (i primi 100 m) e' riservata all'identita' dello scenario";
+            v.messaggio += ": la cella 1 (i primi 100 m) è riservata all'identità dello scenario";
         }
         build = std::move(v);
     } else if (!e.celle) {

@@ -12,7 +12,7 @@ void file_di_compilazione::presenta_documento(const std::string& nome, std::stri
 void file_di_compilazione::consenti_uscita(const std::string& percorso) { uscite_.insert(percorso); }
 
 void file_di_compilazione::rifiuta(const std::string& operazione, const std::string& percorso) {
-    throw piattaforma::errore_file(operazione, percorso, "non e' un file di questa compilazione");
+    throw piattaforma::errore_file(operazione, percorso, "non è un file di questa compilazione");
 }
 
 bool file_di_compilazione::esiste(const std::string& percorso) {
@@ -26,7 +26,7 @@ bool file_di_compilazione::esiste(const std::string& percorso) {
 std::string file_di_compilazione::leggi(const std::string& percorso) {
     auto it = documenti_.find(percorso);
     if (it != documenti_.end()) return it->second;
-    if (e_documento(percorso)) throw piattaforma::errore_file("leggere", percorso, "documento gia' cancellato");
+    if (e_documento(percorso)) throw piattaforma::errore_file("leggere", percorso, "documento già cancellato");
     rifiuta("leggere", percorso);
 }
 

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         "Compila la descrizione della linea e quella del treno scritte da un autore nei tre file binari dello "
         "scenario (NOME_linea.dat, NOME_NUMERO.sim, NOME_NUMERO.dat), senza mai modificare, spostare o "
         "cancellare i documenti dell'autore.\n"
-        "Ogni avviso ed errore dei due documenti e' una riga dello standard error: FILE:RIGA:COLONNA: ...\n"
+        "Ogni avviso ed errore dei due documenti è una riga dello standard error: FILE:RIGA:COLONNA: ...\n"
         "Stato di uscita: 0 compilato senza errori (gli avvisi non contano, salvo con --rigoroso); 1 errore "
         "nei documenti o di compilazione, compresi 1250 e 1251: nessun file scritto (salvo con --scrivi-sempre) "
         "e i file di prima restano; 2 errore di uso, documento illeggibile o file di uscita non scrivibile.",
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     app.add_option("-o,--cartella", o.cartella, "cartella in cui scrivere i tre file binari")->capture_default_str();
     app.add_option("--nome", o.nome, "nome dello scenario, primo pezzo dei nomi dei file")->capture_default_str();
     app.add_option("--treno", o.numero, "numero del treno, secondo pezzo dei nomi dei file")->capture_default_str();
-    app.add_flag("--senza-profilo", senza_profilo, "non calcola ne' scrive il profilo della linea (NOME_linea.dat)");
+    app.add_flag("--senza-profilo", senza_profilo, "non calcola né scrive il profilo della linea (NOME_linea.dat)");
     app.add_flag("--json", o.json,
                  "scrive l'esito come un oggetto JSON su una riga dello standard output invece che a parole");
     app.add_flag("--controlla", o.controlla,

@@ -213,7 +213,7 @@ void disegna_profili(std::string& svg, const descrizione_scenario& d) {
            "\" width=\"" + n1(larghezza - 2 * margine) + "\" height=\"" + n1(velocita_basso - velocita_alto) + "\"/>";
     svg += "<polyline class=\"velocita\" points=\"" +
            linea_a_gradini(d.velocita, ultima_riempita, sx, velocita_alto, velocita_basso, vlo, vhi, velocita) + "\"/>";
-    svg += "<text x=\"" + n1(margine) + "\" y=\"" + n1(velocita_alto - 3) + "\" class=\"asse\">velocita' massima, km/h</text>";
+    svg += "<text x=\"" + n1(margine) + "\" y=\"" + n1(velocita_alto - 3) + "\" class=\"asse\">velocità massima, km/h</text>";
     svg += "<text x=\"" + n1(margine - 4) + "\" y=\"" + n1(velocita_alto + 10) + "\" class=\"asse\" text-anchor=\"end\">" +
            n0(vhi) + "</text><text x=\"" + n1(margine - 4) + "\" y=\"" + n1(velocita_basso) +
            "\" class=\"asse\" text-anchor=\"end\">0</text></g>";
@@ -269,7 +269,7 @@ void disegna_legenda(std::string& svg) {
     };
     const voce voci[] = {{genere_oggetto::stazione, "stazione"},
                          {genere_oggetto::segnale, "segnale"},
-                         {genere_oggetto::cartello_v_max, "cartello di velocita' massima"},
+                         {genere_oggetto::cartello_v_max, "cartello di velocità massima"},
                          {genere_oggetto::indicazione, "cartello indicatore"},
                          {genere_oggetto::codice, "punto di codice"},
                          {genere_oggetto::rallentamento, "rallentamento"}};
@@ -286,7 +286,7 @@ void disegna_legenda(std::string& svg) {
     x += 100;
     svg += "<line class=\"velocita\" x1=\"" + n1(x) + "\" y1=\"" + n1(legenda_y - 4) + "\" x2=\"" + n1(x + 20) +
            "\" y2=\"" + n1(legenda_y - 4) + "\"/><text x=\"" + n1(x + 24) + "\" y=\"" + n1(legenda_y) +
-           "\">velocita' massima</text></g>";
+           "\">velocità massima</text></g>";
 }
 
 constexpr const char* stile =

@@ -54,7 +54,7 @@ std::string riga_oggetto(const oggetto_linea& o) {
         break;
     }
     case genere_oggetto::cartello_v_max:
-        r << "cartello di velocita' massima, cella " << o.cella << ": velocita' impacchettate (vas x 20 + vad / 5) "
+        r << "cartello di velocità massima, cella " << o.cella << ": velocità impacchettate (vas x 20 + vad / 5) "
           << c["velocita_impacchettate"][0] << " " << c["velocita_impacchettate"][1] << " "
           << c["velocita_impacchettate"][2] << "; strisce " << cifre(c["strisce"], "sinistra", "destra")
           << " (valore_4 " << c["valore_4"] << ")";
@@ -99,7 +99,7 @@ std::string elenco_testo(const descrizione_scenario& d) {
     for (const oggetto_linea& ogg : d.oggetti) o << "  " << km(ogg.metri) << "  " << riga_oggetto(ogg) << "\n";
 
     if (!d.testi_senza_cella.empty()) {
-        o << "\nTesti di cartelli indicatori che nessuna cella nomina (la cella del cartello e' stata presa):\n";
+        o << "\nTesti di cartelli indicatori che nessuna cella nomina (la cella del cartello è stata presa):\n";
         for (const auto& [voce, testo] : d.testi_senza_cella) o << "  voce " << voce << ": \"" << testo << "\"\n";
     }
 
@@ -133,7 +133,7 @@ std::string elenco_testo(const descrizione_scenario& d) {
         else
             o << p.codice - 100 << " (codice " << p.codice << ")\n";
     }
-    o << "\nVelocita' massima della linea:\n";
+    o << "\nVelocità massima della linea:\n";
     for (const tratto& v : d.velocita)
         o << "  " << da_a(v) << ": " << (non_riempito(v) ? vuote : std::to_string(v.codice * 5) + " km/h") << "\n";
     o << "\nAderenza (codice_aderenza):\n";
@@ -151,7 +151,7 @@ std::string elenco_testo(const descrizione_scenario& d) {
       << ", orologio " << t["orologio"][0] << ":" << t["orologio"][1] << ":" << t["orologio"][2] << "\n";
 
     const identita& id = d.id;
-    o << "\nIdentita' (testo '" << in_utf8(id.testo.substr(0, 25)) << "'):\n";
+    o << "\nIdentità (testo '" << in_utf8(id.testo.substr(0, 25)) << "'):\n";
     o << "  cella 1: marcatore " << numero_o_nulla(id.marcatore_celle ? json(*id.marcatore_celle) : json())
       << ", codice semplice " << numero_o_nulla(id.semplice_celle ? json(*id.semplice_celle) : json())
       << " (dai nomi: " << static_cast<int16_t>(id.semplice_calcolato) << ")\n";

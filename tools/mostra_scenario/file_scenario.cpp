@@ -39,12 +39,12 @@ std::array<uint64_t, voci_tabella + 1> inizi_voci(const std::array<voce_stazione
 void controlla_marcatori(const scenario& s) {
     if (s.celle.size() < 2) return;
     if (s.celle[1].valore_1 != marcatore_celle)
-        rifiuta(s.nomi.celle, "non e' un file delle celle di uno scenario: manca il marcatore 5121 della cella 1" +
+        rifiuta(s.nomi.celle, "non è un file delle celle di uno scenario: manca il marcatore 5121 della cella 1" +
                                   al_byte(byte_cella + 1));
     const auto inizi = inizi_voci(s.tabella);
     const voce_stazione& v85 = s.tabella[voce_scenario];
     if (v85.numero_a != marcatore_tabella)
-        rifiuta(s.nomi.tabella, "non e' un file della tabella di uno scenario: manca il marcatore 610 della voce 85" +
+        rifiuta(s.nomi.tabella, "non è un file della tabella di uno scenario: manca il marcatore 610 della voce 85" +
                                     al_byte(inizi[voce_scenario] + 16 + v85.nome_voce.size()));
 }
 
@@ -65,8 +65,8 @@ void controlla_coerenza(const scenario& s) {
         nomi.tabella_stazioni[voce_treno].nome_voce = s.tabella[voce_treno].nome_voce;
         const int16_t semplice = static_cast<int16_t>(codice_gara_og(nomi));
         if (s.celle[1].valore_2 != semplice)
-            throw file_illeggibile(s.nomi.celle + ": codice di identita' " + std::to_string(s.celle[1].valore_2) +
-                                   al_byte(byte_cella + 3) + ", ma la tabella " + s.nomi.tabella + " e' di '" +
+            throw file_illeggibile(s.nomi.celle + ": codice di identità " + std::to_string(s.celle[1].valore_2) +
+                                   al_byte(byte_cella + 3) + ", ma la tabella " + s.nomi.tabella + " è di '" +
                                    s.tabella[voce_scenario].nome_voce + "' treno '" +
                                    s.tabella[voce_treno].nome_voce + "' (codice " + std::to_string(semplice) +
                                    "): i file sono di due scenari diversi");
@@ -120,13 +120,13 @@ std::string leggi_file_scenario(const std::string& percorso, uint64_t massimo) {
     std::error_code ec;
     const auto stato = fs::status(piattaforma::percorso_utf8(percorso), ec);
     if (!fs::exists(stato)) rifiuta(percorso, "file mancante");
-    if (fs::is_directory(stato)) rifiuta(percorso, "e' una cartella, non un file");
-    if (!fs::is_regular_file(stato)) rifiuta(percorso, "non e' un file regolare");
+    if (fs::is_directory(stato)) rifiuta(percorso, "è una cartella, non un file");
+    if (!fs::is_regular_file(stato)) rifiuta(percorso, "non è un file regolare");
     const uintmax_t dimensione = fs::file_size(piattaforma::percorso_utf8(percorso), ec);
     if (ec) rifiuta(percorso, "dimensione illeggibile: " + ec.message());
     if (dimensione > massimo)
         rifiuta(percorso, "file troppo grande: " + std::to_string(dimensione) +
-                              " byte, piu' di quanti ne scriva il generatore (" + std::to_string(massimo) + ")" +
+                              " byte, più di quanti ne scriva il generatore (" + std::to_string(massimo) + ")" +
                               al_byte(massimo));
     std::ifstream in(piattaforma::percorso_utf8(percorso), std::ios::binary);
     if (!in) rifiuta(percorso, "impossibile aprirlo in lettura");

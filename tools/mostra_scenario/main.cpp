@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     CLI::App app{
         "Mostra uno scenario costruito leggendo i suoi tre file binari (NOME_NUMERO.dat, NOME_NUMERO.sim, "
         "NOME_linea.dat): un elenco per posizione, oppure JSON, una pagina HTML o un disegno SVG, oppure che "
-        "cosa e' cambiato rispetto a un'altra costruzione della stessa linea. Non scrive nulla oltre la pagina "
+        "cosa è cambiato rispetto a un'altra costruzione della stessa linea. Non scrive nulla oltre la pagina "
         "o il disegno chiesti.\n"
         "Stato di uscita: 0 mostrato (o nessuna differenza); 1 --confronta ha trovato differenze; 2 errore di "
         "uso, file mancante, troncato, troppo grande, estraneo o di un altro scenario, file non scrivibile.",

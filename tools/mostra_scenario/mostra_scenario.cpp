@@ -23,7 +23,7 @@ namespace {
 std::string tra_apici(const std::string& t) { return "'" + t + "'"; }
 
 void controlla_identita(const std::string& valore, const char* opzione) {
-    if (valore.empty()) throw errore_mostra(std::string(opzione) + " non puo' essere vuoto");
+    if (valore.empty()) throw errore_mostra(std::string(opzione) + " non può essere vuoto");
     if (valore.find_first_of("/\\") != std::string::npos)
         throw errore_mostra(std::string(opzione) + " " + tra_apici(valore) + " contiene un separatore di cartelle");
 }
@@ -32,7 +32,7 @@ void controlla_cartella(const std::string& cartella) {
     std::error_code ec;
     const auto stato = fs::status(piattaforma::percorso_utf8(cartella), ec);
     if (!fs::exists(stato)) throw errore_mostra("la cartella " + tra_apici(cartella) + " non esiste");
-    if (!fs::is_directory(stato)) throw errore_mostra(tra_apici(cartella) + " non e' una cartella");
+    if (!fs::is_directory(stato)) throw errore_mostra(tra_apici(cartella) + " non è una cartella");
 }
 
 bool stesso_file(const std::string& a, const std::string& b) {
@@ -43,12 +43,12 @@ bool stesso_file(const std::string& a, const std::string& b) {
 
 /// A page or drawing must not replace a scenario file that is being shown.
 void controlla_uscita(const std::string& uscita, const std::vector<std::string>& ingressi) {
-    if (uscita.empty()) throw errore_mostra("il nome del file da scrivere non puo' essere vuoto");
+    if (uscita.empty()) throw errore_mostra("il nome del file da scrivere non può essere vuoto");
     for (const std::string& f : ingressi)
         if (stesso_file(uscita, f) || uscita == f)
-            throw errore_mostra(tra_apici(uscita) + " e' un file dello scenario: scegli un altro nome");
+            throw errore_mostra(tra_apici(uscita) + " è un file dello scenario: scegli un altro nome");
     std::error_code ec;
-    if (fs::is_directory(fs::status(piattaforma::percorso_utf8(uscita), ec))) throw errore_mostra(tra_apici(uscita) + " e' una cartella");
+    if (fs::is_directory(fs::status(piattaforma::percorso_utf8(uscita), ec))) throw errore_mostra(tra_apici(uscita) + " è una cartella");
 }
 
 /// The folder's lock, held until the end: no build puts its files in place
