@@ -130,7 +130,8 @@ void metti_insieme(operazioni_cartella& c, const std::vector<file_pronto>& file)
             voce_giornale& v = g.voci.emplace_back(voce_giornale{f.posto, f.nuovo, ""});
             if (!c.esiste(f.posto)) continue;
             passo("collega", f.posto);
-            c.collega(f.posto, nome_vecchio(f.nuovo));
+            // Without hard links the earlier file is kept as a copy.
+            if (!c.collega(f.posto, nome_vecchio(f.nuovo))) c.copia(f.posto, nome_vecchio(f.nuovo));
             v.vecchio = nome_vecchio(f.nuovo);
         }
         scrivi_giornale(c, g);

@@ -25,8 +25,11 @@ public:
     virtual bool esiste(const std::string& nome) = 0;
     /// Puts `da` in place of `a` in one step: `a` never names nothing.
     virtual void rinomina(const std::string& da, const std::string& a) = 0;
-    /// A second name for the file (or link) `esistente`.
-    virtual void collega(const std::string& esistente, const std::string& nuovo) = 0;
+    /// A second name for the file (or link) `esistente`; false where the
+    /// file system has no hard links (FAT, exFAT).
+    virtual bool collega(const std::string& esistente, const std::string& nuovo) = 0;
+    /// A copy of the file `esistente` under the new name `nuovo`.
+    virtual void copia(const std::string& esistente, const std::string& nuovo) = 0;
     /// Removes a name; a name already gone is no failure.
     virtual void cancella(const std::string& nome) = 0;
     /// The whole content of a file, nothing when there is none.

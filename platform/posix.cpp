@@ -270,9 +270,30 @@ private:
             if (::rename(percorso(da).c_str(), percorso(a).c_str()) != 0)
                 throw errore_file("mettere al suo posto", percorso(a), motivo_di_sistema());
         }
-        void collega(const std::string& esistente, const std::string& nuovo) override {
-            if (::linkat(AT_FDCWD, percorso(esistente).c_str(), AT_FDCWD, percorso(nuovo).c_str(), 0) != 0)
-                throw errore_file("conservare", percorso(esistente), motivo_di_sistema());
+        bool collega(const std::string& esistente, const std::string& nuovo) override {
+            if (::linkat(AT_FDCWD, percorso(esistente).c_str(), AT_FDCWD, percorso(nuovo).c_str(), 0) == 0) return true;
+            // A file system without hard links (vfat) says EPERM or EOPNOTSUPP.
+            if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK) return false;
+            throw errore_file("conservare", percorso(esistente), motivo_di_sistema());
+        }
+        void copia(const std::string& esistente, const std::string& nuovo) override {
+            int fd = ::open(percorso(esistente).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0) throw errore_file("conservare", percorso(esistente), motivo_di_sistema());
+            std::string contenuto;
+            char blocco[65536];
+            for (;;) {
+                ssize_t letti = ::read(fd, blocco, sizeof blocco);
+                if (letti == 0) break;
+                if (letti < 0) {
+                    if (errno == EINTR) continue;
+                    std::string motivo = motivo_di_sistema();
+                    ::close(fd);
+                    throw errore_file("conservare", percorso(esistente), motivo);
+                }
+                contenuto.append(blocco, static_cast<size_t>(letti));
+            }
+            ::close(fd);
+            scrivi(nuovo, contenuto);
         }
         void cancella(const std::string& nome) override {
             if (::unlink(percorso(nome).c_str()) != 0 && errno != ENOENT)

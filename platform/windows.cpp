@@ -466,9 +466,18 @@ private:
                 throw errore_file("mettere al suo posto", percorso(a),
                                   motivo_per_il_file(destinazione, GetLastError()));
         }
-        void collega(const std::string& esistente, const std::string& nuovo) override {
+        bool collega(const std::string& esistente, const std::string& nuovo) override {
             const std::wstring origine = completo(esistente);
-            if (!CreateHardLinkW(completo(nuovo).c_str(), origine.c_str(), nullptr))
+            if (CreateHardLinkW(completo(nuovo).c_str(), origine.c_str(), nullptr)) return true;
+            // FAT and exFAT (a USB stick) have no hard links.
+            const DWORD codice = GetLastError();
+            if (codice == ERROR_INVALID_FUNCTION || codice == ERROR_NOT_SUPPORTED || codice == ERROR_TOO_MANY_LINKS)
+                return false;
+            throw errore_file("conservare", percorso(esistente), motivo_per_il_file(origine, codice));
+        }
+        void copia(const std::string& esistente, const std::string& nuovo) override {
+            const std::wstring origine = completo(esistente);
+            if (!CopyFileW(origine.c_str(), completo(nuovo).c_str(), TRUE))
                 throw errore_file("conservare", percorso(esistente), motivo_per_il_file(origine, GetLastError()));
         }
         void cancella(const std::string& nome) override {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -205,6 +206,70 @@ TEST(giornale, i_suoi_nomi_non_sono_mai_di_uno_scenario) {
     EXPECT_TRUE(piattaforma::e_file_del_giornale(".~scenario-12-3.nuovo.vecchio"));
     EXPECT_FALSE(piattaforma::e_file_del_giornale("Verzana_Lopri_670.sim"));
     EXPECT_FALSE(piattaforma::e_file_del_giornale(".~altro.tmp"));
+}
+
+}  // namespace
+
+namespace {
+
+// A folder on a file system without hard links (FAT, exFAT), kept in memory:
+// the earlier files are kept as copies.
+class cartella_senza_collegamenti : public piattaforma::operazioni_cartella {
+public:
+    std::string percorso(const std::string& nome) const override { return "fat/" + nome; }
+    bool esiste(const std::string& nome) override { return file.count(nome) != 0; }
+    void rinomina(const std::string& da, const std::string& a) override {
+        auto it = file.find(da);
+        if (it == file.end()) throw errore_file("mettere al suo posto", a, "manca " + da);
+        file[a] = it->second;
+        if (da != a) file.erase(da);
+    }
+    bool collega(const std::string&, const std::string&) override { return false; }
+    void copia(const std::string& esistente, const std::string& nuovo) override { file[nuovo] = file.at(esistente); }
+    void cancella(const std::string& nome) override { file.erase(nome); }
+    std::optional<std::string> leggi(const std::string& nome) override {
+        auto it = file.find(nome);
+        return it == file.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    void scrivi(const std::string& nome, std::string_view dati) override { file[nome] = std::string(dati); }
+    std::vector<std::string> nomi() override {
+        std::vector<std::string> n;
+        for (const auto& [nome, dati] : file) n.push_back(nome);
+        return n;
+    }
+    void sincronizza_cartella() override {}
+
+    std::map<std::string, std::string> file;
+};
+
+class senza_collegamenti : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c.file = vecchi();
+        int n = 0;
+        for (const std::string& nome : nomi_insieme) {
+            const std::string temporaneo = ".~scenario-3-" + std::to_string(n++) + ".nuovo";
+            c.file[temporaneo] = nuovi().at(nome);
+            pronti.push_back({nome, temporaneo});
+        }
+    }
+    void TearDown() override { piattaforma::imposta_guasto_di_prova({}); }
+
+    cartella_senza_collegamenti c;
+    std::vector<piattaforma::file_pronto> pronti;
+};
+
+TEST_F(senza_collegamenti, l_insieme_entra_con_le_copie_dei_vecchi) {
+    piattaforma::metti_insieme(c, pronti);
+    EXPECT_EQ(c.file, nuovi());
+}
+
+TEST_F(senza_collegamenti, un_guasto_nel_mettere_il_terzo_rimette_i_vecchi_dalle_copie) {
+    piattaforma::imposta_guasto_di_prova([](std::string_view passo, const std::string& posto) {
+        if (passo == "rinomina" && posto == "S_1.dat") throw errore_file("mettere al suo posto", posto, "guasto di prova");
+    });
+    EXPECT_THROW(piattaforma::metti_insieme(c, pronti), errore_file);
+    EXPECT_EQ(c.file, vecchi());
 }
 
 }  // namespace
