@@ -41,7 +41,11 @@ void scrivi_giornale(operazioni_cartella& c, const giornale& g) {
         }
         throw;
     }
-    c.sincronizza_cartella();
+    // The journal is in: from here a failure to flush is no reason to undo.
+    try {
+        c.sincronizza_cartella();
+    } catch (const std::exception&) {
+    }
 }
 
 // Every new file that still waits takes its place. Idempotent: a new file
