@@ -13,6 +13,9 @@ bin=$(cd "$1" && pwd)
 command -v strace >/dev/null || { echo "saltato: strace mancante"; exit 77; }
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
+# In a sanitized build: the leak checker cannot run under ptrace (strace), and
+# would end every traced run with its own failure.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 strace -f -qq -o /dev/null -e trace=getppid -e inject=getppid:error=EPERM:when=1 true 2>/dev/null ||
     { echo "saltato: strace non sa iniettare guasti qui"; exit 77; }
 
