@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "platform/giornale.h"
 #include "platform/percorso.h"
 #include "platform/sistema_file.h"
+#include "platform/piattaforma.h"
+#include "ricostruzione.h"
 
 namespace fs = std::filesystem;
 using piattaforma::stampabile;
@@ -124,6 +127,41 @@ std::string testo_json(json j) {
     return j.dump();
 }
 
+/// The rebuilt documents into `cartella` as linea.txt and treno.txt, never
+/// over a file already there; what they lack and how they differ on `out`.
+int scrivi_documenti(const scenario& s, const std::string& cartella, std::ostream& out) {
+    // Names stay UTF-8 strings; only the file system calls see paths.
+    const std::string base = cartella.empty() || cartella.back() == '/' || cartella.back() == piattaforma::separatore[0]
+                                 ? cartella
+                                 : cartella + piattaforma::separatore;
+    const std::string linea = base + "linea.txt", treno = base + "treno.txt";
+    for (const std::string& f : {linea, treno}) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(piattaforma::percorso_utf8(f), ec)))
+            throw errore_mostra(tra_apici(f) + " esiste già: scegli una cartella senza linea.txt né treno.txt");
+    }
+    const documenti_ricostruiti d = ricostruisci_documenti(s);
+    // Both documents together, or neither.
+    scrivi_uscite({{linea, d.linea}, {treno, d.treno}}, out);
+    out << "scritti " << linea << " e " << treno << "\n";
+    for (const std::string& m : d.mancanze) out << "manca: " << m << "\n";
+    if (d.identici()) {
+        out << "compilati con compila_scenario --nome " << tra_apici(d.nome) << " --treno " << tra_apici(d.numero)
+            << (s.profilo ? "" : " --senza-profilo") << " danno gli stessi file, byte per byte\n";
+        return uscita_mostrato;
+    }
+    out << "i file contengono ciò che nessun documento può dare: questi sono i documenti più vicini, che "
+           "compilati danno "
+        << d.differenze_totali << (d.differenze_totali == 1 ? " differenza" : " differenze") << ":\n";
+    for (const differenza_documenti& x : d.differenze)
+        out << "  " << (x.file.empty() ? "" : x.file + " ") << x.dove << " " << x.campo << ": costruito "
+            << x.valore_file << ", dai documenti " << x.valore_documenti << "\n";
+    if (d.differenze_totali > static_cast<int64_t>(d.differenze.size()))
+        out << "  e altre " << d.differenze_totali - static_cast<int64_t>(d.differenze.size()) << "\n";
+    out << "nessun documento ridà i file quando c'è: " << casi_senza_ritorno << "\n";
+    return uscita_differenze;
+}
+
 }  // namespace
 
 bool scrivi_uscite(const std::vector<std::pair<std::string, std::string>>& uscite, std::ostream& out) {
@@ -166,7 +204,19 @@ int mostra_scenario(const opzioni_mostra& o, std::ostream& out, std::ostream& er
         for (const auto& uscita : {o.html, o.svg})
             if (uscita) controlla_uscita(*uscita, file_di(nomi, true));
 
+        if (o.documenti && (o.confronta || o.html || o.svg || o.json))
+            throw errore_mostra("--documenti non si usa con --confronta, --html, --svg o --json");
+        if (o.documenti) controlla_cartella(*o.documenti);
+
         const scenario s = leggi_scenario(nomi, o.profilo);
+        if (o.documenti) {
+            // Its lines quote the files' texts: shown printable, and delivered.
+            std::ostringstream righe;
+            const int stato = scrivi_documenti(s, *o.documenti, righe);
+            out << stampabile(righe.str());
+            consegnato(out);
+            return stato;
+        }
         descrizione_scenario d = descrivi(s);
         d.id.nome_chiesto = o.nome;
         d.id.numero_chiesto = o.numero;
