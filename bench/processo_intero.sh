@@ -73,9 +73,9 @@ riporta() {
 
 echo "coppie: $coppie"
 misura nuova
-riporta nuova 1.25
+riporta nuova 1.15
 misura sopra
-riporta sopra 0.8
+riporta sopra 1.0
 
 # Memory and page faults, apart from the timed runs: into a fresh folder.
 picco_kb=0

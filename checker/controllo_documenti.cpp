@@ -24,6 +24,9 @@ constexpr int64_t riga_massima_profilo = 1000000;  // a curve that traces the pl
 constexpr int64_t margine_linea = 100;    // a line-document item needs 100 m before the last cell
 constexpr int64_t margine_oggetti = 100;  // so do signals, slowdowns, code cuts and the profiles
 constexpr int64_t margine_stazione = 800;
+// Plausibility: values that fit their fields but that no route means.
+constexpr int64_t velocita_plausibile = 300;  // km/h: no train of this kind runs faster
+constexpr int64_t pendenza_plausibile = 60;   // per mille, up or down
 constexpr int32_t prima_voce_indicazione = 80;
 constexpr size_t byte_massimi_nome = 65535;  // the stored text has a 16-bit length
 
@@ -322,6 +325,17 @@ private:
 
     // What the line document set up.
     int64_t lunghezza_ = -1;
+    // The line length was not a number (read as 0): the findings that follow
+    // only from that are not reported, and the first position it leaves
+    // outside the cells names it.
+    bool lunghezza_illeggibile_ = false;
+    int32_t riga_lunghezza_ = 0;
+    bool fuori_per_la_lunghezza_ = false;
+    // The last field read was written as a whole number (or left empty).
+    bool numero_scritto_ = true;
+    // Where a unit after a number was reported: the word read as the next
+    // field and the extra fields at the line's end follow from it.
+    int32_t riga_unita_ = 0, colonna_unita_ = 0;
     std::array<std::optional<progressiva_vista>, 3> progressive_{};  // "tre", "due", "uno"
     std::vector<occupante> celle_;
     int32_t prossima_indicazione_ = prima_voce_indicazione;
@@ -335,6 +349,15 @@ private:
         bool segnalata = false;
     };
     velocita_da_usare velocita_attesa_;  // the speed the next cells will take
+    // The speed lines (position, km/h) and the slowdowns, for the slowdowns
+    // faster than the line where they stand, told at the document's end.
+    std::vector<std::pair<int64_t, int64_t>> limiti_;
+    struct rallentamento_visto {
+        int64_t x = 0, v = 0;
+        int32_t riga = 0, colonna = 0;
+    };
+    std::vector<rallentamento_visto> rallentamenti_;
+    void rallentamenti_piu_veloci();
     int64_t cursore_velocita_ = 0;
     int64_t aderenza_precedente_ = std::numeric_limits<int64_t>::min();
     int32_t contatore_stazioni_ = 1;
@@ -414,6 +437,7 @@ std::string controllo::testo() {
 
 int32_t controllo::numero(const char* cosa, larghezza w, bool vuoto_ammesso, bool spazi_ammessi) {
     prima_lettura();
+    numero_scritto_ = true;  // unless the field's text says otherwise below
     int32_t v = 0;
     try {
         v = lettore_->leggi_numero();
@@ -440,7 +464,11 @@ int32_t controllo::numero(const char* cosa, larghezza w, bool vuoto_ammesso, boo
 }
 
 void controllo::controlla_numero(std::string_view g, const char* cosa, bool vuoto_ammesso) {
+    numero_scritto_ = false;
+    // The unit reported after the number before: not a number of its own.
+    if (riga_campo_ == riga_unita_ && colonna_campo_ == colonna_unita_) return;
     if (g.empty()) {
+        numero_scritto_ = true;
         if (!vuoto_ammesso) avviso("numero_vuoto", std::string(cosa) + ": campo vuoto, letto come 0");
         return;
     }
@@ -450,7 +478,10 @@ void controllo::controlla_numero(std::string_view g, const char* cosa, bool vuot
         while (k < g.size() && std::isdigit(static_cast<unsigned char>(g[k]))) ++k;
         return k - i;
     }();
-    if (i + cifre_iniziali == g.size() && cifre_iniziali > 0) return;  // a whole number
+    if (i + cifre_iniziali == g.size() && cifre_iniziali > 0) {  // a whole number
+        numero_scritto_ = true;
+        return;
+    }
     const std::string quale = std::string(cosa) + " " + apici(g);
     if (g.find('\t') != std::string_view::npos) {
         avviso("tabulazione_nel_numero",
@@ -498,6 +529,8 @@ void controllo::dopo_il_numero(bool spazi_ammessi) {
                     "uno spazio spezza il numero: il compilatore legge quel che segue come il campo successivo",
                     riga_campo_, colonna);
     } else if (std::isalpha(c)) {
+        riga_unita_ = riga_campo_;
+        colonna_unita_ = colonna;
         segnala(gravita::avviso, "unita_dopo_numero",
                 "dopo il numero, '" + std::string(1, static_cast<char>(c)) +
                     "...' è letto come il campo successivo: togli l'unità",
@@ -534,9 +567,13 @@ void controllo::campo_chiave(const std::string& f) {
         bool cifre = !f.empty() && std::all_of(f.begin(), f.end(), [](char c) {
             return std::isdigit(static_cast<unsigned char>(c)) || c == ' ';
         });
+        const bool unita = riga_unita_ == riga_campo_;
         avviso("campi_in_piu", "campi in più in fondo alla riga: da " + apici(senza_blank(f)) +
                                    " in poi non sono valori della voce" +
-                                   (cifre ? " (una virgola decimale? i numeri sono interi)" : ""));
+                                   (unita   ? " (l'unità dopo un numero ha spostato di un posto i campi che "
+                                              "seguono: togli l'unità)"
+                                    : cifre ? " (una virgola decimale? i numeri sono interi)"
+                                            : ""));
     }
 }
 
@@ -627,12 +664,24 @@ bool controllo::posizione_valida(int64_t p, int64_t margine) {
     if (!celle_note()) return false;
     const int64_t ultima = static_cast<int64_t>(celle_.size()) - 1;
     if (p + margine > metri_per_cella * ultima) {
+        if (lunghezza_illeggibile_) {
+            if (!fuori_per_la_lunghezza_)
+                segnala(gravita::errore, n(codice::oltre_fine),
+                        "posizione " + n(p) + " m oltre la fine delle celle (al massimo " +
+                            n(metri_per_cella * ultima - margine) +
+                            " m), perché la lunghezza della linea alla riga " + n(riga_lunghezza_) +
+                            " della sua descrizione non è un numero ed è letta come 0",
+                        riga_posizione_, colonna_posizione_);
+            if (!fuori_per_la_lunghezza_) esito.back().per_una_causa = true;
+            fuori_per_la_lunghezza_ = true;
+            return false;
+        }
         segnala(gravita::errore, n(codice::oltre_fine), "posizione " + n(p) + " m oltre la fine delle celle (al massimo " +
                                        n(metri_per_cella * ultima - margine) + " m)",
                 riga_posizione_, colonna_posizione_);
         return false;
     }
-    if (p > lunghezza_)
+    if (p > lunghezza_ && !lunghezza_illeggibile_)
         avviso_posizione("oltre_la_lunghezza", "posizione " + n(p) + " m oltre la lunghezza della linea (" + n(lunghezza_) +
                                          " m): cade nel tratto di 7000 m dopo la fine");
     return true;
@@ -838,7 +887,11 @@ void controllo::lunghezza() {
         errore(codice::guasto, "lunghezza della linea " + n(l) + " m: il tracciato non ha alcuna riga");
         return;
     }
-    if (l <= 0) avviso("lunghezza_non_valida", "lunghezza della linea " + n(l) + " m: la linea non ha celle proprie");
+    lunghezza_illeggibile_ = !numero_scritto_;
+    riga_lunghezza_ = riga_campo_;
+    // A length that is not a number has had its warning already.
+    if (l <= 0 && !lunghezza_illeggibile_)
+        avviso("lunghezza_non_valida", "lunghezza della linea " + n(l) + " m: la linea non ha celle proprie");
     lunghezza_ = l;
     celle_.assign(static_cast<size_t>(ultima) + 1, occupante{});
 }
@@ -950,6 +1003,9 @@ void controllo::pendenza() {
     if (g + int64_t{100} < 0 || g + int64_t{100} > 255)
         avviso("fuori_intervallo", "pendenza " + n(g) + " fuori da -100..155: è memorizzata come " +
                                        n(static_cast<int64_t>(static_cast<uint8_t>(int64_t{g} + 100)) - 100));
+    else if (g > pendenza_plausibile || g < -pendenza_plausibile)
+        avviso("pendenza_implausibile", "pendenza " + n(g) + " ‰: più ripida di ogni linea a aderenza naturale (al "
+                                        "massimo " + n(pendenza_plausibile) + " ‰ in salita o in discesa)");
 }
 
 void controllo::curva(const std::string& chiave) {
@@ -993,6 +1049,15 @@ void controllo::cartello_v_max() {
         if (somma < std::numeric_limits<int16_t>::min() || somma > std::numeric_limits<int16_t>::max())
             errore_voce(codice::guasto, "velocità del cartello oltre i 16 bit");
     }
+    for (int k : {1, 2, 3, 5, 6, 7})
+        if (v[k] > velocita_plausibile) {
+            avviso_voce("cartello_implausibile", "cartello con la velocità " + n(v[k]) + " km/h: più di quanto "
+                                                 "corra ogni treno (al massimo " + n(velocita_plausibile) + " km/h)" +
+                                                 (v[k] % 10 == 0 && v[k] / 10 <= velocita_plausibile
+                                                      ? "; forse " + n(v[k] / 10) + "?"
+                                                      : ""));
+            break;
+        }
     const int64_t valore_1 = dividi_arrotonda(int64_t{v[5]} + 100 * int64_t{v[1]}, 5);
     const int64_t valore_2 = dividi_arrotonda(int64_t{v[6]} + 100 * int64_t{v[2]}, 5);
     if (occupa(cella, cella_cartello_v_max, "il cartello di velocità massima", codice::cartello_occupato)) {
@@ -1133,6 +1198,13 @@ void controllo::profilo_treno(bool velocita) {
         if (codice_v >= 0 && codice_v <= 255 && v % 5 != 0)
             avviso("velocita_arrotondata", "velocità " + n(v) + " km/h memorizzata a passi di 5: diventa " +
                                                n(codice_v * 5));
+        if (codice_v >= 0 && codice_v <= 255 && v > velocita_plausibile)
+            avviso("velocita_implausibile", "velocità " + n(v) + " km/h: più di quanto corra ogni treno (al massimo " +
+                                                n(velocita_plausibile) + " km/h)" +
+                                                (v % 10 == 0 && v / 10 <= velocita_plausibile
+                                                     ? "; forse " + n(v / 10) + "?"
+                                                     : ""));
+        limiti_.push_back({p, v});
     } else if (v < 0 || v > 255) {
         avviso("fuori_intervallo", "aderenza " + n(v) + " fuori da 0..255: è memorizzata come " +
                                        n(static_cast<uint8_t>(v)));
@@ -1150,6 +1222,21 @@ void controllo::usa_velocita() {
     v.segnalata = true;
     segnala(gravita::errore, n(codice::guasto),
             "velocità " + n(v.valore) + " km/h: il suo quinto non sta in 0..255", v.riga, v.colonna);
+}
+
+// A slowdown is slower than the line where it starts: the limit there is the
+// last speed line, in document order, at or before its position.
+void controllo::rallentamenti_piu_veloci() {
+    for (const rallentamento_visto& r : rallentamenti_) {
+        std::optional<int64_t> limite;
+        for (const auto& [p, v] : limiti_)
+            if (p <= r.x) limite = v;
+        if (limite && r.v > *limite)
+            segnala(gravita::avviso, "rallentamento_piu_veloce",
+                    "rallentamento a " + n(r.v) + " km/h a " + n(r.x) + " m, dove la linea ha il limite di " +
+                        n(*limite) + " km/h: un rallentamento va più piano della linea",
+                    r.riga, r.colonna);
+    }
 }
 
 void controllo::orologio() {
@@ -1170,7 +1257,8 @@ void controllo::segnale() {
     const int64_t cella = cella_con_uno(p);
     arrotondata(p, cella);
     if (cella - 8 < 0) {
-        errore_voce(codice::guasto, "segnale a " + n(p) + " m: i suoi preavvisi cadrebbero prima della cella 0");
+        errore_voce(codice::guasto, "segnale a " + n(p) + " m: un segnale sta ad almeno 325 m dall'inizio della "
+                                    "linea, perché i suoi preavvisi (fino a 400 m prima) cadano sulla linea");
         // The compiler has written the signal's cell before it fails.
         if (cella >= 0 && occupa(cella, cella_segnale, "il segnale", codice::segnale_occupato))
             cella_identita(cella, int64_t{v[2]} * 10 + v[7], int64_t{v[3]} * 10 + v[8], "il segnale");
@@ -1195,6 +1283,7 @@ void controllo::rallentamento() {
     const int32_t f_ta = numero("preavviso del rallentamento");
     const int32_t d_v = numero("valore del rallentamento");
     if (!posizione_valida(x, margine_oggetti)) return;
+    rallentamenti_.push_back({x, v, riga_voce_, colonna_voce_});
     const celle_rallentamento celle = celle_di_rallentamento(x, l);
     const bool con_avviso = celle.con_avviso;
     const int64_t inizio = celle.inizio, fine = celle.fine, avviso_c = celle.avviso, h = celle.gradino;
@@ -1315,7 +1404,11 @@ void controllo::stazione() {
         else
             fermata(f - 1);
     }
-    if (e > 1 && stazione_precedente_ && inizio - 350 < stazione_precedente_->fine_area)
+    if (e > 1 && stazione_precedente_ && p < stazione_precedente_->posizione)
+        errore_voce(codice::stazioni_vicine, "la stazione a " + n(p) + " m viene prima della precedente (a " +
+                                                 n(stazione_precedente_->posizione) +
+                                                 " m): le stazioni vanno scritte in ordine di posizione");
+    else if (e > 1 && stazione_precedente_ && inizio - 350 < stazione_precedente_->fine_area)
         errore_voce(codice::stazioni_vicine, "la stazione a " + n(p) + " m comincia a meno di 350 m dalla fine "
                                              "della precedente");
     stazione_precedente_ = stazione_vista{fine, p};
@@ -1411,6 +1504,7 @@ void controllo::treno(const std::string& testo_treno) {
     } catch (const fine_documento&) {
     }
     if (celle_note()) usa_velocita();  // the closing fills the cells left with the last speed
+    rallentamenti_piu_veloci();
     passo_dei_codici();
     if (stazioni_ == 0)
         segnala(gravita::avviso, "nessuna_stazione", "la descrizione del treno non ha alcuna stazione", 0, 0);
@@ -1465,7 +1559,7 @@ int32_t codice_numerico(const diagnostica& d) {
 
 namespace {
 
-constexpr std::array<nome_diagnostica, 45> nomi_diagnostiche{{
+constexpr std::array<nome_diagnostica, 49> nomi_diagnostiche{{
     {"bom", gravita::avviso},
     {"campi_in_piu", gravita::avviso},
     {"campi_mancanti", gravita::avviso},
@@ -1499,6 +1593,10 @@ constexpr std::array<nome_diagnostica, 45> nomi_diagnostiche{{
     {"ultima_voce_ignorata", gravita::avviso},
     {"unita_dopo_numero", gravita::avviso},
     {"velocita_arrotondata", gravita::avviso},
+    {"velocita_implausibile", gravita::avviso},
+    {"cartello_implausibile", gravita::avviso},
+    {"pendenza_implausibile", gravita::avviso},
+    {"rallentamento_piu_veloce", gravita::avviso},
     {"voce_dell_altro_documento", gravita::avviso},
     {"documenti_scambiati", gravita::errore},
     {"stesso_documento", gravita::errore},

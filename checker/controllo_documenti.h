@@ -29,6 +29,9 @@ struct diagnostica {
     gravita livello = gravita::avviso;
     std::string codice;
     std::string messaggio;
+    // The finding follows from a root cause its message names (a line length
+    // that is not a number): the build error it matches takes these words.
+    bool per_una_causa = false;
 
     bool operator==(const diagnostica&) const = default;
 };

@@ -4,6 +4,7 @@
 
 #include "documents/documenti.h"
 #include "records/codici_errore.h"
+#include "driver/file_della_build.h"
 #include "driver/memorizza_percorso.h"
 #include "platform/piattaforma.h"
 #include "platform/sistema_file.h"
@@ -12,14 +13,29 @@ void genera_scenario(stato_compilazione& s) {
     s.nome_scenario = nome_scenario_fisso;
     s.numero_treno = numero_treno_fisso;
     piattaforma::mostra_attesa();
-    // The documents pass through the folder: a second run there waits.
-    s.file->blocca_cartella(s.cartella);
+    // The documents pass through the folder: a second run there waits. Under
+    // the lock, a placement a dead run left is finished first.
+    const std::string ripresa = s.file->blocca_cartella(s.cartella);
+    if (!ripresa.empty()) piattaforma::segnala_guasto("genera_scenario: " + ripresa);
+    // The two descriptions go to the folder, where the compiler reads them
+    // back and deletes them. Every file the run leaves is held until the end
+    // and goes in as one set.
     dati_linea(s);
     dati_treno(s);
-    dati_note(s);
-    dati_rallentamenti(s);
-    dati_scheda(s);
-    memorizza_percorso(s, 1);
+    piattaforma::sistema_file* disco = s.file;
+    file_della_build della_build(*disco);
+    s.file = &della_build;
+    try {
+        dati_note(s);
+        dati_rallentamenti(s);
+        dati_scheda(s);
+        memorizza_percorso(s, 1);
+    } catch (...) {
+        s.file = disco;
+        throw;
+    }
+    s.file = disco;
+    della_build.scrivi_insieme();
 }
 
 std::string rapporto_errore_build(const stato_compilazione& s) {

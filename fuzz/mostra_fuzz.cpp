@@ -90,7 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     const std::string testo = elenco_testo(d);
     VERIFICA(!testo.empty(), "elenco vuoto");
     const std::string j = elenco_json(d).dump();  // throws on text that is not UTF-8
-    VERIFICA(json::parse(j)["oggetti"].size() == d.oggetti.size(), j.substr(0, 200));
+    // The curves stand in "curve", the other items in "oggetti".
+    const json letto = json::parse(j);
+    VERIFICA(letto["oggetti"].size() + letto["curve"].size() == d.oggetti.size(), j.substr(0, 200));
+    VERIFICA(letto["curve"].size() == d.curve.size(), j.substr(0, 200));
     for (size_t i = 1; i < d.oggetti.size(); ++i)
         VERIFICA(d.oggetti[i - 1].metri <= d.oggetti[i].metri, std::to_string(i));
     const std::string svg = disegno_svg(d, s);

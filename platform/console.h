@@ -1,6 +1,9 @@
 // Standard output and error of the console tools.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace piattaforma {
 
 /// Makes standard output and error carry the program's bytes as they stand:
@@ -15,5 +18,10 @@ void prepara_console();
 
 /// Whether prepara_console has run in this process.
 bool messaggi_sulla_console();
+
+/// The text as a terminal may show it: every byte below 0x20 but tab and line
+/// feed, and 0x7F, becomes \xNN (ESC is \x1b), so that bytes from a document
+/// cannot drive the terminal. Other bytes stay as they are.
+std::string stampabile(std::string_view testo);
 
 }  // namespace piattaforma

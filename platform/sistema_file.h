@@ -55,16 +55,23 @@ public:
     /// replaced, never followed. Nothing is changed.
     virtual void verifica_posto(const std::string& percorso) = 0;
 
-    /// Replaces the files together: every place is checked first, every file
-    /// is written whole under a temporary name beside its place, and only
-    /// then are they all put in place. When anything fails before that, the
-    /// earlier files stay as they were and no temporary file is left.
+    /// Replaces the files together (all in one folder): every place is
+    /// checked first, every file is written whole under a temporary name
+    /// beside its place, and only then are they put in place through the
+    /// folder's journal (see insieme.h): at every instant each name holds a
+    /// whole file, the earlier one or the new one. A failure before the
+    /// journal leaves the earlier files byte for byte and no temporary file;
+    /// a failure while placing puts the earlier set back, then throws.
     virtual void sostituisci_insieme(const std::vector<file_da_scrivere>& file) = 0;
 
     /// Makes this process the only one of its kind writing into `cartella`
     /// until it ends: waits a bounded time for another that holds it, then
+    /// throws errore_file; a folder that cannot be locked is refused, never
+    /// written unlocked. Under the lock it finishes what a dead run left
+    /// there (its journal, its temporary files) and returns the line that
+    /// says so ("" when there was nothing); a placement it cannot finish
     /// throws errore_file. Leaves no file behind.
-    virtual void blocca_cartella(const std::string& cartella) = 0;
+    virtual std::string blocca_cartella(const std::string& cartella) = 0;
 };
 
 /// The real file system.
@@ -82,7 +89,7 @@ public:
     /// Every file's bytes first; then, file by file, create, delete and
     /// write anew through the operations above.
     void sostituisci_insieme(const std::vector<file_da_scrivere>& file) override;
-    void blocca_cartella(const std::string&) override {}
+    std::string blocca_cartella(const std::string&) override { return ""; }
 
     std::map<std::string, std::string> file;
 };

@@ -15,11 +15,14 @@
 #include <cstdio>
 #include <cwchar>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
 #include "console.h"
+#include "insieme.h"
 #include "piattaforma.h"
 #include "sistema_file.h"
 
@@ -92,12 +95,20 @@ std::string motivo_ultimo_errore() { return motivo_di_sistema(GetLastError()); }
 // standing where the file goes the system says only "access denied": the
 // user is told what is in the way.
 std::string motivo_per_il_file(const std::wstring& nome, DWORD codice) {
+    const std::string sistema = motivo_di_sistema(codice);
+    if (codice == ERROR_SHARING_VIOLATION || codice == ERROR_LOCK_VIOLATION)
+        return sistema + " (il file è aperto in un altro programma, forse nel simulatore: chiudilo e riprova)";
     if (codice == ERROR_ACCESS_DENIED) {
         DWORD attributi = GetFileAttributesW(nome.c_str());
         if (attributi != INVALID_FILE_ATTRIBUTES && (attributi & FILE_ATTRIBUTE_DIRECTORY) != 0)
             return "è una cartella";
+        if (attributi != INVALID_FILE_ATTRIBUTES && (attributi & FILE_ATTRIBUTE_READONLY) != 0)
+            return sistema + " (il file è di sola lettura: togli la spunta «Sola lettura» nelle sue proprietà)";
+        return sistema + " (il file è aperto in un altro programma, forse nel simulatore, oppure la cartella non si "
+                         "può scrivere, come le cartelle sotto Programmi: chiudi il programma o scegli una "
+                         "cartella tua)";
     }
-    return motivo_di_sistema(codice);
+    return sistema;
 }
 
 // The file name as the system wants it; a name it cannot take is reported.
@@ -320,10 +331,16 @@ public:
         }
         // A symbolic link is replaced like a file: its target is never opened.
         if ((attributi & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && (attributi & FILE_ATTRIBUTE_DIRECTORY) == 0) return;
-        // Opened for reading and writing, as binary access does: a read-only
-        // file or a directory in the way fails here.
-        file_aperto f(CreateFileW(nome.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        // A read-only file is refused by its attribute: the system would
+        // refuse only the rename over it, halfway through the set.
+        if ((attributi & FILE_ATTRIBUTE_READONLY) != 0 && (attributi & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            throw errore_file("creare", percorso, motivo_per_il_file(nome, ERROR_ACCESS_DENIED));
+        // Opened for reading, writing and replacing, sharing all three: a
+        // directory in the way, or a file another program holds open without
+        // letting it be replaced (the simulator, an editor), fails here.
+        file_aperto f(CreateFileW(nome.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!f.valido()) {
             DWORD codice = GetLastError();
             if (codice == ERROR_FILE_NOT_FOUND) return;
@@ -333,27 +350,37 @@ public:
 
     void sostituisci_insieme(const std::vector<file_da_scrivere>& file) override {
         for (const file_da_scrivere& f : file) verifica_posto(f.percorso);
-        temporanei nuovi;
+        if (file.empty()) return;
+        const std::wstring cartella = cartella_di(nome_per_il_sistema("creare", file.front().percorso));
+        for (const file_da_scrivere& f : file)
+            if (cartella_di(nome_per_il_sistema("creare", f.percorso)) != cartella)
+                throw errore_file("scrivere", f.percorso, "i file di un insieme stanno in una cartella sola");
+        cartella_windows c(cartella);
+        temporanei nuovi(c);
+        std::vector<file_pronto> pronti;
         for (const file_da_scrivere& f : file) {
             temporaneo& t = nuovi.crea(f.percorso);
             f.produci([&](uint64_t posizione, std::string_view pezzo) { scrivi_tutto(t.h, f.percorso, posizione, pezzo); });
             HANDLE h = t.h;
             t.h = INVALID_HANDLE_VALUE;
             if (!CloseHandle(h)) throw errore_file("chiudere", f.percorso, motivo_ultimo_errore());
+            std::string posto;
+            in_utf8(nome_per_il_sistema("creare", f.percorso).substr(cartella.size()), posto);
+            pronti.push_back({posto, t.nome});
         }
-        nuovi.metti_al_posto();
+        nuovi.consegnati();
+        metti_insieme(c, pronti);
     }
 
-    void blocca_cartella(const std::string& cartella) override {
+    std::string blocca_cartella(const std::string& cartella) override {
         // One named mutex per folder: its name comes from the folder's full
         // path, in capitals, as the file system compares names. A folder whose
         // name cannot be had is written without it.
-        std::wstring nome;
-        if (!in_utf16(cartella, nome)) return;
+        std::wstring nome = nome_per_il_sistema("bloccare", cartella);
         std::wstring intero(MAX_PATH, L'\0');
         for (;;) {
             DWORD n = GetFullPathNameW(nome.c_str(), static_cast<DWORD>(intero.size()), intero.data(), nullptr);
-            if (n == 0) return;
+            if (n == 0) throw errore_file("bloccare", cartella, motivo_ultimo_errore());
             if (n < intero.size()) {
                 intero.resize(n);
                 break;
@@ -370,12 +397,19 @@ public:
         wchar_t nome_mutex[64];
         swprintf(nome_mutex, 64, L"Local\\genera_scenario_cartella_%016llx", static_cast<unsigned long long>(impronta));
         HANDLE mutex = CreateMutexW(nullptr, FALSE, nome_mutex);
-        if (mutex == nullptr) return;
+        if (mutex == nullptr) throw errore_file("bloccare", cartella, motivo_ultimo_errore());
         // An owner that ended without letting go leaves it abandoned: ours then.
         DWORD esito = WaitForSingleObject(mutex, attesa_massima_cartella_ms);
-        if (esito == WAIT_OBJECT_0 || esito == WAIT_ABANDONED) return;  // held until the process ends
-        CloseHandle(mutex);
-        throw errore_file("bloccare", cartella, cartella_occupata);
+        if (esito != WAIT_OBJECT_0 && esito != WAIT_ABANDONED) {
+            CloseHandle(mutex);
+            throw errore_file("bloccare", cartella, cartella_occupata);
+        }
+        // Held until the process ends. Under it, what a dead run left in the
+        // folder is finished first.
+        std::wstring con_separatore = nome;
+        if (!con_separatore.empty() && !separatore_di_cartella(con_separatore.back())) con_separatore += L'\\';
+        cartella_windows c(con_separatore);
+        return ripristina(c);
     }
 
 private:
@@ -403,65 +437,160 @@ private:
         }
     }
 
-    // A new file under a name of its own in the folder of its place.
+    // The folder part of a name, with its trailing separator ("" for none).
+    static std::wstring cartella_di(const std::wstring& nome) {
+        size_t barra = nome.size();
+        while (barra > 0 && !separatore_di_cartella(nome[barra - 1]) && nome[barra - 1] != L':') --barra;
+        return nome.substr(0, barra);
+    }
+
+    // The set writer's operations in one folder (its name ends with a
+    // separator, or is empty for the current folder).
+    class cartella_windows : public operazioni_cartella {
+    public:
+        explicit cartella_windows(std::wstring cartella) : cartella_(std::move(cartella)) {}
+
+        std::string percorso(const std::string& nome) const override {
+            std::string c;
+            in_utf8(cartella_, c);
+            if (nome.empty()) return c.empty() ? "." : c;
+            return c + nome;
+        }
+        bool esiste(const std::string& nome) override {
+            return GetFileAttributesW(completo(nome).c_str()) != INVALID_FILE_ATTRIBUTES;
+        }
+        void rinomina(const std::string& da, const std::string& a) override {
+            const std::wstring destinazione = completo(a);
+            if (!MoveFileExW(completo(da).c_str(), destinazione.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                throw errore_file("mettere al suo posto", percorso(a),
+                                  motivo_per_il_file(destinazione, GetLastError()));
+        }
+        bool collega(const std::string& esistente, const std::string& nuovo) override {
+            const std::wstring origine = completo(esistente);
+            if (CreateHardLinkW(completo(nuovo).c_str(), origine.c_str(), nullptr)) return true;
+            // FAT and exFAT (a USB stick) have no hard links.
+            const DWORD codice = GetLastError();
+            if (codice == ERROR_INVALID_FUNCTION || codice == ERROR_NOT_SUPPORTED || codice == ERROR_TOO_MANY_LINKS)
+                return false;
+            throw errore_file("conservare", percorso(esistente), motivo_per_il_file(origine, codice));
+        }
+        void copia(const std::string& esistente, const std::string& nuovo) override {
+            const std::wstring origine = completo(esistente);
+            if (!CopyFileW(origine.c_str(), completo(nuovo).c_str(), TRUE))
+                throw errore_file("conservare", percorso(esistente), motivo_per_il_file(origine, GetLastError()));
+        }
+        void cancella(const std::string& nome) override {
+            const std::wstring n = completo(nome);
+            if (DeleteFileW(n.c_str())) return;
+            DWORD codice = GetLastError();
+            if (codice == ERROR_FILE_NOT_FOUND || codice == ERROR_PATH_NOT_FOUND) return;
+            throw errore_file("cancellare", percorso(nome), motivo_per_il_file(n, codice));
+        }
+        std::optional<std::string> leggi(const std::string& nome) override {
+            file_aperto f(CreateFileW(completo(nome).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!f.valido()) {
+                DWORD codice = GetLastError();
+                if (codice == ERROR_FILE_NOT_FOUND || codice == ERROR_PATH_NOT_FOUND) return std::nullopt;
+                throw errore_file("aprire", percorso(nome), motivo_di_sistema(codice));
+            }
+            std::string contenuto;
+            char blocco[4096];
+            for (;;) {
+                DWORD letti = 0;
+                if (!ReadFile(f.handle(), blocco, sizeof blocco, &letti, nullptr))
+                    throw errore_file("leggere", percorso(nome), motivo_ultimo_errore());
+                if (letti == 0) break;
+                contenuto.append(blocco, letti);
+                if (contenuto.size() > (1u << 20)) break;  // no journal is that long: refused when read
+            }
+            return contenuto;
+        }
+        void scrivi(const std::string& nome, std::string_view dati) override {
+            const std::wstring n = completo(nome);
+            file_aperto f(CreateFileW(n.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!f.valido()) throw errore_file("creare", percorso(nome), motivo_per_il_file(n, GetLastError()));
+            try {
+                scrivi_tutto(f.handle(), percorso(nome), 0, dati);
+            } catch (...) {
+                f.chiudi();
+                DeleteFileW(n.c_str());
+                throw;
+            }
+            if (!f.chiudi()) {
+                std::string motivo = motivo_ultimo_errore();
+                DeleteFileW(n.c_str());
+                throw errore_file("chiudere", percorso(nome), motivo);
+            }
+        }
+        std::vector<std::string> nomi() override {
+            std::vector<std::string> elenco;
+            WIN32_FIND_DATAW voce;
+            HANDLE h = FindFirstFileW((cartella_ + L"*").c_str(), &voce);
+            if (h == INVALID_HANDLE_VALUE) throw errore_file("leggere", percorso(""), motivo_ultimo_errore());
+            do {
+                std::string nome;
+                if (in_utf8(voce.cFileName, nome)) elenco.push_back(std::move(nome));
+            } while (FindNextFileW(h, &voce));
+            FindClose(h);
+            return elenco;
+        }
+        void sincronizza_cartella() override {}  // each rename is written through
+
+        std::wstring completo(const std::string& nome) const {
+            return cartella_ + nome_per_il_sistema("creare", nome);
+        }
+
+    private:
+        std::wstring cartella_;
+    };
+
+    // A new file under a temporary name of its own in the folder of its place.
     struct temporaneo {
-        std::string percorso;  // the place
-        std::wstring nome;     // "" once put in place
+        std::string nome;  // the bare temporary name
         HANDLE h = INVALID_HANDLE_VALUE;
     };
 
+    // The new files of one set until they are handed to the placement:
+    // whatever fails before that removes them.
     class temporanei {
     public:
-        temporanei() = default;
+        explicit temporanei(cartella_windows& c) : c_(c) {}
         temporanei(const temporanei&) = delete;
         temporanei& operator=(const temporanei&) = delete;
         ~temporanei() {
             for (temporaneo& t : file_) {
                 if (t.h != INVALID_HANDLE_VALUE) CloseHandle(t.h);
-                if (!t.nome.empty()) DeleteFileW(t.nome.c_str());
+                if (!consegnati_) DeleteFileW(c_.completo(t.nome).c_str());
             }
         }
 
         temporaneo& crea(const std::string& percorso) {
-            temporaneo& t = file_.emplace_back();
-            t.percorso = percorso;
-            std::wstring posto = nome_per_il_sistema("creare", percorso);
-            size_t barra = posto.size();
-            while (barra > 0 && !separatore_di_cartella(posto[barra - 1])) --barra;
-            const std::wstring cartella = posto.substr(0, barra);
-            for (unsigned n = 0;; ++n) {
-                std::wstring nome = cartella + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                    std::to_wstring(n) + L".tmp";
-                HANDLE h = CreateFileW(nome.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+            static unsigned numero = 0;
+            for (;;) {
+                std::string nome = std::string(prefisso_temporaneo) + std::to_string(GetCurrentProcessId()) + "-" +
+                                   std::to_string(numero++) + ".nuovo";
+                HANDLE h = CreateFileW(c_.completo(nome).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
                 if (h != INVALID_HANDLE_VALUE) {
+                    temporaneo& t = file_.emplace_back();
                     t.nome = std::move(nome);
                     t.h = h;
                     return t;
                 }
                 DWORD codice = GetLastError();
                 if (codice != ERROR_FILE_EXISTS && codice != ERROR_ALREADY_EXISTS)
-                    throw errore_file("creare", percorso, motivo_di_sistema(codice));
+                    throw errore_file("creare", percorso, motivo_per_il_file(c_.completo(nome), codice));
             }
         }
 
-        // The old names go just before the new files take them.
-        void metti_al_posto() {
-            for (temporaneo& t : file_) {
-                std::wstring posto = nome_per_il_sistema("creare", t.percorso);
-                if (!DeleteFileW(posto.c_str())) {
-                    DWORD codice = GetLastError();
-                    if (codice != ERROR_FILE_NOT_FOUND && codice != ERROR_PATH_NOT_FOUND)
-                        throw errore_file("cancellare", t.percorso, motivo_per_il_file(posto, codice));
-                }
-                if (!MoveFileExW(t.nome.c_str(), posto.c_str(), MOVEFILE_REPLACE_EXISTING))
-                    throw errore_file("creare", t.percorso, motivo_per_il_file(posto, GetLastError()));
-                t.nome.clear();
-            }
-        }
+        void consegnati() { consegnati_ = true; }
 
     private:
+        cartella_windows& c_;
         std::vector<temporaneo> file_;
+        bool consegnati_ = false;
     };
 };
 

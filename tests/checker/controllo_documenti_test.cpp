@@ -295,6 +295,84 @@ TEST(controllo_documenti, ogni_voce_in_ordine_di_documento) {
         << elenco(trovate);
 }
 
+// One root cause, one finding: a unit after a number moves the fields that
+// follow by one, so the unit is no number of its own and the fields left
+// over at the line's end are blamed on the unit, not on a decimal comma; a
+// line length that is not a number is not followed by a warning for each
+// position past 0 m.
+TEST(controllo_documenti, una_causa_un_messaggio) {
+    struct caso {
+        const char* nome;
+        std::vector<std::string> linea, treno;
+        std::vector<std::string> attese;  // "L4:codice: message"
+    };
+    const caso casi_causa[] = {
+        {"unita_con_uno_spazio",
+         {"[generale]", "lunghezza percorso, 10000", "[cartelli]",
+          "indicatori_vmax, 1000, 120 km/h, 100, 100, 0, 100, 100, 100, 0", "[fine]"},
+         treno_base,
+         {"L4:unita_dopo_numero: dopo il numero, 'k...' è letto come il campo successivo: togli l'unità",
+          "L4:campi_in_piu: campi in più in fondo alla riga: da '0' in poi non sono valori della voce (l'unità "
+          "dopo un numero ha spostato di un posto i campi che seguono: togli l'unità)"}},
+        {"virgola_decimale", linea_con({"pendenza, 500, 2,5"}), treno_base,
+         {"L5:campi_in_piu: campi in più in fondo alla riga: da '5' in poi non sono valori della voce (una virgola "
+          "decimale? i numeri sono interi)"}},
+        {"lunghezza_non_numerica",
+         {"[generale]", "lunghezza percorso, 21.000", "[pendenze]", "pendenza, 2000, 5", "[fine]"},
+         {"[generale]", "[vel_limite]", "velocita, 0, 100", "velocita, 3000, 90", "[stazioni]", stazione_base,
+          "[segnali]", "segnale, 5000, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0", "[fine]"},
+         {"L2:separatore_migliaia: lunghezza della linea '21.000': il punto delle migliaia rende il campo non "
+          "numerico, letto come 0; scrivi 21000"}},
+    };
+    for (const caso& c : casi_causa) {
+        std::vector<std::string> trovate;
+        for (const diagnostica& d : controlla_documenti(righe(c.linea), righe(c.treno), true))
+            trovate.push_back((d.documento == doc::linea ? "L" : "T") + std::to_string(d.riga) + ":" + d.codice + ": " +
+                              d.messaggio);
+        EXPECT_EQ(trovate, c.attese) << c.nome;
+    }
+}
+
+// Values that fit their fields but that no route means, each named, at the
+// line and column of the value (of the record, for a board and a slowdown).
+TEST(controllo_documenti, valori_implausibili) {
+    struct caso {
+        const char* nome;
+        std::vector<std::string> linea, treno;
+        std::vector<std::string> attese;  // "L5:7:codice: message"
+    };
+    const caso casi_plausibili[] = {
+        {"velocita_dieci_volte", linea_base, treno_con({"[vel_limite]", "velocita, 3000, 1200"}),
+         {"T8:17:velocita_implausibile: velocità 1200 km/h: più di quanto corra ogni treno (al massimo 300 km/h); "
+          "forse 120?"}},
+        {"velocita_al_limite", linea_base, treno_con({"[vel_limite]", "velocita, 3000, 300"}), {}},
+        {"velocita_non_decuplicata", linea_base, treno_con({"[vel_limite]", "velocita, 3000, 305"}),
+         {"T8:17:velocita_implausibile: velocità 305 km/h: più di quanto corra ogni treno (al massimo 300 km/h)"}},
+        {"cartello", {"[generale]", "lunghezza percorso, 10000", "[cartelli]",
+                      "indicatori_vmax, 1500, 100, 90, 90, 0, 850, 90, 90, 0", "[fine]"},
+         treno_base,
+         {"L4:1:cartello_implausibile: cartello con la velocità 850 km/h: più di quanto corra ogni treno (al massimo "
+          "300 km/h); forse 85?"}},
+        {"pendenza_ripida", linea_con({"pendenza, 2000, -61"}), treno_base,
+         {"L5:17:pendenza_implausibile: pendenza -61 ‰: più ripida di ogni linea a aderenza naturale (al massimo "
+          "60 ‰ in salita o in discesa)"}},
+        {"pendenza_al_limite", linea_con({"pendenza, 2000, 60"}), treno_base, {}},
+        // The limit where the slowdown starts: 100 from 0 m, 80 from 4000 m.
+        {"rallentamento", linea_base,
+         treno_con({"[vel_limite]", "velocita, 4000, 80", "[rallentamenti]", "rallentamento, 3000, 90, 400, 0, 0, 0",
+                    "rallentamento, 5000, 90, 400, 0, 0, 0", "rallentamento, 7000, 80, 400, 0, 0, 0"}),
+         {"T11:1:rallentamento_piu_veloce: rallentamento a 90 km/h a 5000 m, dove la linea ha il limite di 80 km/h: "
+          "un rallentamento va più piano della linea"}},
+    };
+    for (const caso& c : casi_plausibili) {
+        std::vector<std::string> trovate;
+        for (const diagnostica& d : controlla_documenti(righe(c.linea), righe(c.treno), true))
+            trovate.push_back((d.documento == doc::linea ? "L" : "T") + std::to_string(d.riga) + ":" +
+                              std::to_string(d.colonna) + ":" + d.codice + ": " + d.messaggio);
+        EXPECT_EQ(trovate, c.attese) << c.nome;
+    }
+}
+
 // Document text quoted in a finding is UTF-8, so that a console or a JSON
 // reader shows it: single bytes above 127 as their Latin-1 letters, UTF-8
 // sequences as written. The unknown keyword "pend\xE8nza" (0xE8, "è") and a

@@ -120,17 +120,17 @@ TEST_F(controllo_nello_strumento, un_errore_dopo_una_compilazione_buona_lascia_i
     EXPECT_NE(scritti.at(prova::file_tabella), buoni.at(prova::file_tabella));
 }
 
+// A run-time failure reads as the check words it, naming the field.
 TEST_F(controllo_nello_strumento, errore_25_con_il_suo_motivo) {
     documenti({"[generale]", "lunghezza percorso, 99999999999", "[fine]"}, treno_buono);
     auto esito = compila_con();
     EXPECT_EQ(esito.stato, 1);
-    const std::string atteso = linea() +
-                               ":2:21: errore 25: errore in esecuzione durante la compilazione: numero '99999999999' "
-                               "oltre i 32 bit";
+    const std::string atteso =
+        linea() + ":2:21: errore 25: lunghezza della linea: numero '99999999999' oltre i 32 bit (il campo non sta in 32 bit)";
     EXPECT_TRUE(esito.errori.ends_with(atteso + "; nessun file scritto\n")) << esito.errori;
 
     auto j = nlohmann::json::parse(compila_con(" --json").uscita);
-    EXPECT_EQ(j["messaggio"], "errore in esecuzione durante la compilazione: numero '99999999999' oltre i 32 bit");
+    EXPECT_EQ(j["messaggio"], "lunghezza della linea: numero '99999999999' oltre i 32 bit (il campo non sta in 32 bit)");
     EXPECT_TRUE(j["posizione_errore"].is_null());
     EXPECT_EQ(j["riga"], 2);
 }
@@ -145,21 +145,25 @@ TEST_F(controllo_nello_strumento, errore_2_con_la_sua_riga) {
         << esito.errori;
 }
 
-// A line length written with a thousands separator reads as 0: the train's
-// signal at 8000 m lies beyond the 7000 m of cells, but the check names the length's own line.
+// A line length written with a thousands separator reads as 0: its warning
+// is the root cause, and what follows only from it is not reported (the
+// length of 0 m, each position past it). The first position past the 7000 m
+// of cells left (0 to 140, at most 140 x 50 - 100 = 6900 m for a signal)
+// names the length's line, and is the run's last line too.
 TEST_F(controllo_nello_strumento, lunghezza_sbagliata_nominata_alla_sua_riga) {
     auto t = treno_buono;
-    t.insert(t.end() - 1, {"[segnali]", "segnale, 8000, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0"});
+    t.insert(t.end() - 1, {"[segnali]", "segnale, 8000, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0",
+                           "segnale, 9000, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0", "segnale, 5000, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0"});
     documenti({"[generale]", "lunghezza percorso, 10.000", "[fine]"}, t);
     auto esito = compila_con();
     EXPECT_EQ(esito.stato, 1);
-    EXPECT_EQ(esito.errori.rfind(linea() + ":2:21: avviso: lunghezza della linea '10.000': il punto delle migliaia "
-                                           "rende il campo non numerico, letto come 0; scrivi 10000 "
-                                           "[separatore_migliaia]\n",
-                                 0),
-              0u)
-        << esito.errori;
-    EXPECT_NE(esito.errori.find(treno() + ":7:10: errore 15: posizione oltre la fine della linea (posizione 8000 m)\n"), std::string::npos) << esito.errori;
+    const std::string errore_15 =
+        treno() + ":7:10: errore 15: posizione 8000 m oltre la fine delle celle (al massimo 6900 m), perché la "
+                  "lunghezza della linea alla riga 2 della sua descrizione non è un numero ed è letta come 0 "
+                  "(posizione 8000 m)";
+    EXPECT_EQ(esito.errori, linea() + ":2:21: avviso: lunghezza della linea '10.000': il punto delle migliaia "
+                                      "rende il campo non numerico, letto come 0; scrivi 10000 [separatore_migliaia]\n" +
+                                errore_15 + "\n" + errore_15 + "; nessun file scritto\n");
 }
 
 TEST_F(controllo_nello_strumento, diagnostica_in_json) {

@@ -101,6 +101,41 @@ TEST_F(documenti_incorporati, senza_profilo_il_profilo_esistente_resta_com_era) 
     EXPECT_EQ(scritti.size(), 3u);
 }
 
+// Without a profile of its own the scenario takes the folder's: one that is
+// not its line's is named in a warning, and still left where it is.
+TEST_F(documenti_incorporati, senza_profilo_un_profilo_di_un_altra_linea_e_segnalato) {
+    // The profile of a line 1000 m shorter, as the tool itself writes it.
+    cartella_temporanea corta;
+    std::string linea_corta = documenti.linea;
+    const std::string lunghezza = "lunghezza percorso,    100000";
+    ASSERT_NE(linea_corta.find(lunghezza), std::string::npos);
+    linea_corta.replace(linea_corta.find(lunghezza), lunghezza.size(), "lunghezza percorso,    99000");
+    scrivi_file(autore / "corta.txt", linea_corta);
+    ASSERT_EQ(compila(q(autore / "corta.txt") + " " + q(treno) + " -o " + q(corta.percorso()), lavoro.percorso()).stato, 0);
+    const std::string profilo_corto = leggi_file(corta / "Verzana_Lopri_linea.dat");
+
+    const std::string nome = (uscita / "Verzana_Lopri_linea.dat").string();
+    const std::string avviso = "compila_scenario: avviso: '" + nome + "'";
+    const struct {
+        const char* caso;
+        std::string profilo;
+        const char* segnalato;  // nullptr: no warning
+    } casi[] = {
+        {"il profilo della stessa linea", attesi->at("Verzana_Lopri_linea.dat"), nullptr},
+        {"il profilo di una linea piu' corta", profilo_corto, " è il profilo di un'altra linea"},
+        {"byte che non sono un profilo", "profilo di prima", " non è un profilo di linea leggibile"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        scrivi_file(uscita / "Verzana_Lopri_linea.dat", c.profilo);
+        auto esito = compila_in_uscita(" --senza-profilo");
+        EXPECT_EQ(esito.stato, 0) << esito.errori;
+        if (c.segnalato) EXPECT_NE(esito.errori.find(avviso + c.segnalato), std::string::npos) << esito.errori;
+        else EXPECT_EQ(esito.errori.find(avviso), std::string::npos) << esito.errori;
+        EXPECT_EQ(leggi_file(uscita / "Verzana_Lopri_linea.dat"), c.profilo);
+    }
+}
+
 // The natural way for an author: the documents carry the builder's names and
 // the output goes next to them. The compiler's deletions must not reach them.
 TEST_F(documenti_incorporati, documenti_con_i_nomi_del_generatore_nella_cartella_di_uscita) {

@@ -99,7 +99,7 @@ const caso_errore casi[] = {
     {"senza_sezione_generale", {"descrizione senza sezione", "lunghezza percorso, 10000"}, treno_base, 102,
      "sezione [generale] mancante", senza_posizione, documento::linea, 2, false},
     {"numero_oltre_32_bit_nella_linea", {"[generale]", "lunghezza percorso, 99999999999", "[fine]"}, treno_base, 25,
-     "errore in esecuzione durante la compilazione: numero '99999999999' oltre i 32 bit", senza_posizione,
+     "lunghezza della linea: numero '99999999999' oltre i 32 bit (il campo non sta in 32 bit)", senza_posizione,
      documento::linea, 2, false},
     {"ripetizione_con_inizio_non_multiplo",
      {"[generale]", "lunghezza percorso, 10000", "ripetizione segnali 9 codici, 125, 6000", "[fine]"}, treno_base,
@@ -126,7 +126,7 @@ const caso_errore casi[] = {
     {"velocita_oltre_la_fine", linea_base, treno_con({"velocita, 16950, 100"}), 15,
      "posizione oltre la fine della linea", 16950, documento::treno, 3, true},
     {"numero_oltre_16_bit_nel_treno", linea_base, treno_con({"sabbia, 40000"}), 25,
-     "errore in esecuzione durante la compilazione: numero 40000 oltre i 16 bit", senza_posizione,
+     "sabbia 40000 oltre i 16 bit (da -32768 a 32767)", senza_posizione,
      documento::treno, 3, true},
     {"abbattimento_su_cella_occupata", linea_base, treno_con({segnale(5000), "abbattimento, 5050, 270"}), 7,
      "punto di codice su una cella occupata", 5050, documento::treno, 4, true},
@@ -146,8 +146,18 @@ const caso_errore casi[] = {
      "cella di fine rallentamento occupata", 3000, documento::treno, 4, true},
     {"gradino_di_rallentamento_occupato", linea_base, treno_con({segnale(1700), rallentamento(3000, 1)}), 20,
      "cella di preavviso del rallentamento occupata", 3000, documento::treno, 4, true},
+    // The rules in the author's terms: a signal's approach markers reach 400 m
+    // back, so round(p / 50 + 1) - 8 must be a cell: p from 325 m; a station
+    // written after one further along.
+    {"segnale_prima_di_325_m", linea_base, treno_con({segnale(300)}), 25,
+     "segnale a 300 m: un segnale sta ad almeno 325 m dall'inizio della linea, perché i suoi preavvisi (fino a "
+     "400 m prima) cadano sulla linea",
+     senza_posizione, documento::treno, 3, true},
+    {"stazioni_fuori_ordine", linea_base, treno_con({stazione(3000, 12, 400, "A"), stazione(700, 12, 400, "B")}),
+     22, "la stazione a 700 m viene prima della precedente (a 3000 m): le stazioni vanno scritte in ordine di posizione",
+     700, documento::treno, 4, true},
     {"stazioni_troppo_vicine", linea_base, treno_con({stazione(1000, 12, 400, "A"), stazione(1500, 12, 400, "B")}),
-     22, "stazione a meno di 350 m dalla precedente", 1500, documento::treno, 4, true},
+     22, "la stazione a 1500 m comincia a meno di 350 m dalla fine della precedente", 1500, documento::treno, 4, true},
     {"stazione_finita_entro_100_m", linea_base, treno_con({stazione(0, 12, 100)}), 24,
      "fine della stazione entro i primi 100 m", senza_posizione, documento::treno, 3, true},
     // Found by the code placement pass, after the reading: no document line.

@@ -406,3 +406,35 @@ TEST_F(chiamata, due_compilazioni_insieme_nella_stessa_cartella) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reader that closes its end of the pipe before the report comes: the
+// report is undelivered, status 2, as on a full disk; the tool is not
+// ended by SIGPIPE (status 141).
+TEST(consegna_del_rapporto, una_pipe_chiusa_presto_da_stato_2) {
+    cartella_temporanea c;
+    scrivi_file(c / "linea.txt", linea_prova);
+    scrivi_file(c / "treno.txt", treno_prova);
+    for (const std::string opzioni : {"", " --json"}) {
+        SCOPED_TRACE(opzioni);
+        auto esito = prova::esegui("{ { sleep 0.3; " + prova::tra_apici(COMPILA_SCENARIO_EXE) +
+                                       " linea.txt treno.txt -o ." + opzioni + "; echo stato=$? >&2; } | true; }",
+                                   c.percorso());
+        EXPECT_NE(esito.errori.find("stato=2"), std::string::npos) << esito.errori;
+        EXPECT_NE(esito.errori.find("impossibile scrivere il rapporto sullo standard output"), std::string::npos)
+            << esito.errori;
+    }
+}
+
+// Bytes that would drive a terminal reach it escaped, in every line printed.
+TEST(consegna_del_rapporto, i_byte_di_controllo_sono_mostrati_con_escape) {
+    cartella_temporanea c;
+    auto esito = compila(q(c / "no\x1b[31mfile\x07.txt") + " " + q(c / "treno.txt"), c.percorso());
+    EXPECT_EQ(esito.stato, 2);
+    EXPECT_NE(esito.errori.find("no\\x1b[31mfile\\x07.txt"), std::string::npos) << esito.errori;
+    EXPECT_EQ(esito.errori.find('\x1b'), std::string::npos);
+    EXPECT_EQ(esito.errori.find('\x07'), std::string::npos);
+}
+
+}  // namespace

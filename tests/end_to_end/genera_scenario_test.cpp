@@ -82,12 +82,10 @@ TEST_F(build_in_cartella_nuova, una_directory_al_posto_di_un_file_ferma_la_build
     EXPECT_NE(esito.stato, 0);
     EXPECT_NE(esito.errori.find((cartella / prova::file_tabella).string()), std::string::npos) << esito.errori;
     EXPECT_NE(esito.errori.find("Is a directory"), std::string::npos) << esito.errori;
-    // The binary files go in place together or not at all: none of them is
-    // there, and no file of the run's own is left beside the documents.
+    // The six files go in place together or not at all: none of them is
+    // there, and no file of the run's own is left.
     EXPECT_EQ(prova::nomi_in(cartella.percorso()),
-              (std::set<std::string>{"genera_scenario", prova::file_scheda,
-                                     prova::file_rallentamenti, prova::file_note,
-                                     prova::file_tabella}));
+              (std::set<std::string>{"genera_scenario", prova::file_tabella}));
 }
 
 TEST_F(build_in_cartella_nuova, una_cartella_non_scrivibile_ferma_la_build) {

@@ -2,7 +2,7 @@
 // or a directory in the way, with blanks and non-ASCII letters in the path,
 // on a full disk. Each failure ends the run with a non-zero status and one
 // message that names the file and the system's reason, and every file the
-// user had that the builder had not yet replaced is left byte for byte.
+// user had is left byte for byte: the run's files go in as one set.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -49,21 +49,6 @@ std::map<std::string, std::string> contenuti(const fs::path& cartella) {
     for (const std::string& nome : prova::nomi_in(cartella))
         if (fs::is_regular_file(cartella / nome)) c[nome] = leggi_file(cartella / nome);
     return c;
-}
-
-/// The five documents as this build's writers make them, by file name: the
-/// bytes a run puts in place of a stale document before anything fails.
-const std::map<std::string, std::string>& documenti_nuovi() {
-    static const std::map<std::string, std::string> documenti = [] {
-        piattaforma::file_in_memoria memoria;
-        stato_compilazione s;
-        prova::prepara_stato(s, memoria, "documenti");
-        for (auto scrivi : {dati_linea, dati_treno, dati_note, dati_rallentamenti, dati_scheda}) scrivi(s);
-        std::map<std::string, std::string> per_nome;
-        for (const auto& [percorso, dati] : memoria.file) per_nome[fs::path(percorso).filename().string()] = dati;
-        return per_nome;
-    }();
-    return documenti;
 }
 
 /// Hands a folder and everything in it to the unprivileged user the tests
@@ -118,7 +103,7 @@ std::ostream& operator<<(std::ostream& os, const caso_ostacolo& c) {
 
 class ostacolo_sul_percorso : public cartella_ostile, public ::testing::WithParamInterface<caso_ostacolo> {};
 
-TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostituiti) {
+TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_di_prima) {
     const caso_ostacolo& caso = GetParam();
     metti_file_vecchi();
     std::string prefisso;
@@ -144,30 +129,33 @@ TEST_P(ostacolo_sul_percorso, ferma_la_build_e_lascia_i_file_non_ancora_sostitui
     EXPECT_NE(esito.errori.find((cartella / caso.nome).string()), std::string::npos) << esito.errori;
     EXPECT_NE(esito.errori.find(caso.motivo), std::string::npos) << esito.errori;
     EXPECT_EQ(esito.uscita, "Attendere\n");
-    // The file in the way and every file after it in the writing order are
-    // as they were; the binary files go in place together, so an obstacle to
-    // any of them leaves all three.
+    // The six files a run leaves go in as one set: an obstacle to any of
+    // them leaves every one as it was. Only the two descriptions, which the
+    // compiler reads back and deletes, are written before; they are gone when
+    // the compile ran, which it does before the binary files are checked.
     const auto dopo = contenuti(cartella.percorso());
-    auto primo_non_scritto = std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), caso.nome);
-    ASSERT_NE(primo_non_scritto, ordine_di_scrittura.end());
-    auto primo_binario = std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), profilo_dat);
-    primo_non_scritto = std::min(primo_non_scritto, primo_binario);
-    // Every document before it holds this run's bytes, not the stale ones;
-    // the two descriptions are gone again when the compile, which follows
-    // the five documents, ran.
-    const bool compilato = primo_non_scritto == primo_binario;
-    for (auto it = ordine_di_scrittura.begin(); it != primo_non_scritto; ++it) {
-        if (compilato && (*it == linea_txt || *it == treno_txt)) {
-            EXPECT_EQ(dopo.count(*it), 0u) << *it << " non è stato cancellato dopo la compilazione";
-            continue;
+    const auto posto = std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), caso.nome);
+    ASSERT_NE(posto, ordine_di_scrittura.end());
+    const bool compilato =
+        posto >= std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), profilo_dat);
+    for (const std::string& nome : ordine_di_scrittura) {
+        if (caso.tipo == ostacolo::directory && nome == caso.nome) continue;
+        if (nome == linea_txt || nome == treno_txt) {
+            // Written first, for the compiler to read back: this run's own
+            // until the compile deletes them.
+            const bool prima_dell_ostacolo =
+                std::find(ordine_di_scrittura.begin(), ordine_di_scrittura.end(), nome) < posto;
+            if (compilato) {
+                EXPECT_EQ(dopo.count(nome), 0u) << nome << " non è stato cancellato dopo la compilazione";
+                continue;
+            }
+            if (prima_dell_ostacolo) {
+                EXPECT_TRUE(dopo.count(nome) != 0 && dopo.at(nome) != prima.at(nome)) << nome << " non riscritto";
+                continue;
+            }
         }
-        ASSERT_EQ(dopo.count(*it), 1u) << *it << " manca";
-        EXPECT_EQ(dopo.at(*it), documenti_nuovi().at(*it)) << *it << " non ha i byte di questa esecuzione";
-    }
-    for (auto it = primo_non_scritto; it != ordine_di_scrittura.end(); ++it) {
-        if (caso.tipo == ostacolo::directory && *it == caso.nome) continue;
-        ASSERT_EQ(dopo.count(*it), 1u) << *it << " è sparito";
-        EXPECT_EQ(dopo.at(*it), prima.at(*it)) << *it << " è cambiato";
+        ASSERT_EQ(dopo.count(nome), 1u) << nome << " è sparito";
+        EXPECT_EQ(dopo.at(nome), prima.at(nome)) << nome << " è cambiato";
     }
     if (caso.tipo == ostacolo::directory) {
         EXPECT_TRUE(fs::is_directory(cartella / caso.nome));
@@ -248,6 +236,56 @@ TEST_F(cartella_ostile, due_build_insieme_nella_stessa_cartella_lasciano_i_file_
     }
 }
 
+// ---- a folder the user may write but not list ----
+
+// Mode 0333: the folder cannot be opened for its lock. Runs there stop
+// before writing anything, every one of them, rather than run unlocked.
+TEST_F(cartella_ostile, una_cartella_che_non_si_puo_leggere_non_e_scritta_senza_blocco) {
+    SALTA_SENZA_UTENTE_NORMALE(cartella.percorso());
+    ASSERT_EQ(esegui_programma().stato, 0);
+    const auto prima = contenuti(cartella.percorso());
+    a_utente_normale(cartella.percorso());
+    fs::permissions(cartella.percorso(), static_cast<fs::perms>(0333));
+    const std::string p = prova::come_utente_normale() + tra_apici(programma.string());
+    auto esito =
+        esegui("{ " + p + " & a=$!; " + p + " & b=$!; wait $a; sa=$?; wait $b; echo $sa $?; }", altrove.percorso());
+    fs::permissions(cartella.percorso(), static_cast<fs::perms>(0755));
+
+    EXPECT_EQ(esito.uscita, "Attendere\nAttendere\n1 1\n") << esito.errori;
+    EXPECT_NE(esito.errori.find("impossibile bloccare '" + cartella.percorso().string() + "': Permission denied"),
+              std::string::npos) << esito.errori;
+    EXPECT_NE(esito.errori.find("dai il permesso di lettura"), std::string::npos) << esito.errori;
+    EXPECT_EQ(contenuti(cartella.percorso()), prima);
+}
+
+// ---- a shared folder with the sticky bit ----
+
+// Another user owns the table and the cells (writable by all); the user owns
+// the folder's other files. Only their owner may rename over them: the run stops before
+// writing anything and the earlier build stays whole.
+TEST_F(cartella_ostile, una_cartella_condivisa_con_file_di_un_altro_lascia_intera_la_build_precedente) {
+    if (::geteuid() != 0) GTEST_SKIP() << "servono due utenti: la prova gira come root";
+    SALTA_SENZA_UTENTE_NORMALE(cartella.percorso());
+    ASSERT_EQ(esegui_programma().stato, 0);
+    const auto prima = contenuti(cartella.percorso());
+    a_utente_normale(cartella.percorso());
+    // Writable by all, so that opening them for writing passes.
+    for (const std::string& nome : {tabella_sim, celle_dat}) {
+        ASSERT_EQ(::lchown((cartella / nome).c_str(), 0, 0), 0);
+        fs::permissions(cartella / nome, static_cast<fs::perms>(0666));
+    }
+    ASSERT_EQ(::lchown(cartella.percorso().c_str(), 0, 0), 0);
+    fs::permissions(cartella.percorso(), static_cast<fs::perms>(01777));
+
+    auto esito = esegui_programma(prova::come_utente_normale());
+
+    EXPECT_TRUE(esce_con_un_errore(esito)) << esito.stato;
+    EXPECT_NE(esito.errori.find("impossibile sostituire '" + (cartella / tabella_sim).string() + "'"),
+              std::string::npos) << esito.errori;
+    EXPECT_NE(esito.errori.find("sticky"), std::string::npos) << esito.errori;
+    EXPECT_EQ(contenuti(cartella.percorso()), prima);
+}
+
 // ---- a path with blanks and letters beyond ASCII ----
 
 TEST_F(cartella_ostile, un_percorso_con_spazi_e_lettere_accentate_funziona) {
@@ -291,15 +329,11 @@ void verifica_disco_pieno(const prova::esito_processo& esito, const fs::path& ca
         ASSERT_EQ(rimasti.count(nome), 1u) << nome << " è sparito";
         EXPECT_EQ(rimasti.at(nome), dati) << nome << " è cambiato";
     }
-    // The documents were written and compiled before the disk filled up:
-    // the three that stay hold this run's bytes. No temporary file is left.
-    for (const std::string& nome : {scheda_txt, rallentamenti_txt, note_txt}) {
-        ASSERT_EQ(rimasti.count(nome), 1u) << nome << " manca";
-        EXPECT_EQ(rimasti.at(nome), documenti_nuovi().at(nome)) << nome;
-    }
+    // The documents go in with the binary files: none of them is written.
+    // No temporary file is left.
     std::set<std::string> nomi;
     for (const auto& voce : rimasti) nomi.insert(voce.first);
-    EXPECT_EQ(nomi, file_di_una_build);
+    EXPECT_EQ(nomi, (std::set<std::string>{"genera_scenario", profilo_dat, tabella_sim, celle_dat}));
 }
 
 // A size limit on the files the process writes: a write past it fails with

@@ -8,12 +8,6 @@ namespace {
 using json = nlohmann::json;
 using namespace prova_mostra;
 
-std::string sostituisci(std::string testo, const std::string& vecchio, const std::string& nuovo) {
-    const size_t p = testo.find(vecchio);
-    if (p == std::string::npos) throw std::runtime_error("non trovato: " + vecchio);
-    return testo.replace(p, vecchio.size(), nuovo);
-}
-
 class confronto_incorporato : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,7 +54,10 @@ TEST_F(confronto_incorporato, stazione_spostata_e_segnale_aggiunto) {
     EXPECT_NE(testo.uscita.find("km 5,000  spostato  stazione 'Roma Tiburtina': spostato da km 4,500 a km 5,000"),
               std::string::npos)
         << testo.uscita;
-    EXPECT_NE(testo.uscita.find("km 30,050  aggiunto  segnale, cella 601:"), std::string::npos) << testo.uscita;
+    // round(30000 / 50 + 1) = 601, odd: positions 29976 to 30024 give it.
+    EXPECT_NE(testo.uscita.find("km 30,050  aggiunto  segnale, cella 601 (m 30050-30100; p da 29976 a 30024 m):"),
+              std::string::npos)
+        << testo.uscita;
 }
 
 TEST_F(confronto_incorporato, stesso_scenario_nessuna_differenza) {
@@ -70,8 +67,9 @@ TEST_F(confronto_incorporato, stesso_scenario_nessuna_differenza) {
     EXPECT_EQ(esito.uscita, "nessuna differenza\n");
 }
 
-// A curve made sharper from its start on bends every row after it; the gradient
-// change at 500 m moved to 1000 m changes cells 10 to 19 (code 96 to 100).
+// A curve made sharper from its start on bends every row after it, and is
+// listed as that curve with its new class; the gradient change at 500 m moved
+// to 1000 m changes cells 10 to 19 (-4 to 0 per mille, codes 96 to 100).
 TEST_F(confronto_incorporato, righe_del_profilo_e_tratti_diversi) {
     std::string linea = sostituisci(documenti_.linea, "curvas1,  1100,  150", "curvas2,  1100,  150");
     linea = sostituisci(linea, "pendenza,  500,   -4", "pendenza,  1000,   -4");
@@ -84,9 +82,16 @@ TEST_F(confronto_incorporato, righe_del_profilo_e_tratti_diversi) {
     ASSERT_EQ(c["righe_profilo_diverse"].size(), 1u) << c.dump(1);
     EXPECT_EQ(c["righe_profilo_diverse"][0]["prima"], 1101);
     EXPECT_EQ(c["righe_profilo_diverse"][0]["ultima"], 106998);
-    ASSERT_EQ(c["modifiche"].size(), 1u) << c.dump(1);
+    ASSERT_EQ(c["modifiche"].size(), 2u) << c.dump(1);
     EXPECT_EQ(c["modifiche"][0]["genere"], "pendenza");
-    EXPECT_EQ(c["modifiche"][0]["dettagli"], (json{{"prima_cella", 10}, {"ultima_cella", 19}}));
+    EXPECT_EQ(c["modifiche"][0]["dettagli"],
+              (json{{"prima_cella", 10}, {"ultima_cella", 19}, {"da_m", 500}, {"a_m", 1000}, {"prima", "-4 ‰"},
+                    {"dopo", "0 ‰"}, {"codice_prima", 96}, {"codice_dopo", 100}}));
+    EXPECT_EQ(c["modifiche"][0]["descrizione"],
+              "pendenza: diverso da km 0,500 a km 1,000 (celle 10-19): -4 ‰ → 0 ‰ alla prima cella");
+    EXPECT_EQ(c["modifiche"][1]["genere"], "curva");
+    EXPECT_EQ(c["modifiche"][1]["cosa"], "modificato");
+    EXPECT_EQ(c["modifiche"][1]["dettagli"]["campi"]["classe"], (json{1, 2}));
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST(mostra_scenario_disegno, svg_e_pagina_autonomi) {
         EXPECT_EQ(t->find("src="), std::string::npos);
     }
     // A tooltip on the signal of cell 1308 with its decoded aspects.
-    EXPECT_NE(svg.find("<g class=\"segnale\"><title>km 65,400 - segnale\nsegnale, cella 1308: s1 2, d1 2;"),
+    EXPECT_NE(svg.find("<g class=\"segnale\"><title>km 65,400 - segnale\nsegnale, cella 1308 (m 65400-65450; p da 65325 a 65375 m): s1 2, d1 2;"),
               std::string::npos);
     // A board's text in the tooltip: the 0xB0 byte as the UTF-8 degree sign.
     EXPECT_NE(svg.find("testo &quot;(1\xC2\xB0 Bivio)(Orte Sud)&quot;"), std::string::npos);

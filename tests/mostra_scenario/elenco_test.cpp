@@ -86,7 +86,7 @@ TEST_F(scenario_incorporato, segnale_con_aspetti_impacchettati) {
     EXPECT_EQ(s["aspetti"], (json{{{"s1", 2}, {"d1", 2}}, {{"s2", 3}, {"d2", 1}}, {{"s3", 4}, {"d3", 1}}}));
     EXPECT_EQ(s["rapp_sx_dx"], (json{{"rapp", 2}, {"sx", 2}, {"dx", 2}}));
     EXPECT_EQ(s["tempo_segnale"], 205);
-    EXPECT_NE(testo_.find("km 65,400  segnale, cella 1308: s1 2, d1 2; s2 3, d2 1; s3 4, d3 1; rapp 2, sx 2, dx 2; "
+    EXPECT_NE(testo_.find("km 65,400  segnale, cella 1308 (m 65400-65450; p da 65325 a 65375 m): s1 2, d1 2; s2 3, d2 1; s3 4, d3 1; rapp 2, sx 2, dx 2; "
                           "tempo_segnale 205"),
               std::string::npos);
     // "segnale, 14700, 1, 4, 1, 0, 0, 1, 3, 1, 0, 0": sx 1 keeps no time; valore_4 = 1 x 3 + 1.
@@ -105,7 +105,7 @@ TEST_F(scenario_incorporato, testo_di_cartello_con_il_byte_b0) {
     EXPECT_EQ(c["voce"], 76);
     EXPECT_EQ(c["testo"], "(1\xC2\xB0 Bivio)(Orte Sud)");
     EXPECT_EQ(c["byte"], "28 31 b0 20 42 69 76 69 6f 29 28 4f 72 74 65 20 53 75 64 29");
-    EXPECT_NE(testo_.find("cartello indicatore, cella 1314: voce 76, testo \"(1\xC2\xB0 Bivio)(Orte Sud)\""),
+    EXPECT_NE(testo_.find("cartello indicatore, cella 1314 (m 65700-65750; p da 65625 a 65675 m): voce 76, testo \"(1\xC2\xB0 Bivio)(Orte Sud)\""),
               std::string::npos);
 }
 
@@ -294,7 +294,7 @@ TEST(mostra_scenario_segnali, valore_non_scomponibile) {
     EXPECT_TRUE(segnale["aspetti"][0].is_null());
     EXPECT_EQ(segnale["aspetti"][1], (json{{"s2", 1}, {"d2", 1}}));
     auto testo = esegui_mostra(q(cartella.percorso()));
-    EXPECT_NE(testo.uscita.find("segnale, cella 41: s1/d1 non scomponibile; s2 1, d2 1;"), std::string::npos) << testo.uscita;
+    EXPECT_NE(testo.uscita.find("segnale, cella 41 (m 2050-2100; p da 1976 a 2024 m): s1/d1 non scomponibile; s2 1, d2 1;"), std::string::npos) << testo.uscita;
 }
 
 }  // namespace

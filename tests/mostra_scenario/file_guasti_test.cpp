@@ -187,7 +187,7 @@ TEST(mostra_scenario_uso, errori_di_uso) {
          "'" + (cartella / celle).string() + "' è un file dello scenario: scegli un altro nome"},
         {q(cartella.percorso()) + " --svg " + q(cartella.percorso()),
          "'" + cartella.percorso().string() + "' è una cartella"},
-        {q(cartella.percorso()) + " --nome Altro",
+        {q(cartella.percorso()) + " --nome Altro --treno 670",
          (cartella / "Altro_670.dat").string() + ": file mancante"},
     };
     for (const caso& c : casi_uso) {
@@ -198,6 +198,91 @@ TEST(mostra_scenario_uso, errori_di_uso) {
     auto senza_cartella = esegui_mostra("");
     EXPECT_EQ(senza_cartella.stato, 2);
     EXPECT_EQ(strumento::istantanea(cartella.percorso()), prima);
+}
+
+// The parser's own errors, in Italian, each followed by where the help is.
+TEST(mostra_scenario_uso, errori_della_riga_di_comando_in_italiano) {
+    prova::cartella_temporanea cartella;
+    genera_in(cartella.percorso());
+    struct caso {
+        std::string argomenti;
+        std::string motivo;
+    };
+    const caso casi_riga[] = {
+        {"", "manca la cartella dello scenario (CARTELLA)"},
+        {q(cartella.percorso()) + " altra", "argomenti non previsti: altra"},
+        {q(cartella.percorso()) + " --sconosciuta", "argomenti non previsti: --sconosciuta"},
+        {q(cartella.percorso()) + " --html", "l'opzione --html vuole un valore"},
+    };
+    for (const caso& c : casi_riga) {
+        auto esito = esegui_mostra(c.argomenti);
+        EXPECT_EQ(esito.stato, 2) << c.argomenti;
+        EXPECT_EQ(esito.errori, "mostra_scenario: " + c.motivo + "\nPer l'aiuto: mostra_scenario --help\n")
+            << c.argomenti;
+    }
+}
+
+TEST(mostra_scenario_uso, aiuto_in_italiano) {
+    auto esito = esegui_mostra("--help");
+    EXPECT_EQ(esito.stato, 0);
+    for (const char* parola : {"Uso: mostra_scenario", "Argomenti:", "Opzioni:", "CARTELLA", "--nome", "--treno",
+                               "--confronta", "l'unico nella cartella"})
+        EXPECT_NE(esito.uscita.find(parola), std::string::npos) << parola << "\n" << esito.uscita;
+    for (const char* parola : {"Usage", "Options", "OPTIONS", "POSITIONALS", "REQUIRED", "TEXT"})
+        EXPECT_EQ(esito.uscita.find(parola), std::string::npos) << parola << "\n" << esito.uscita;
+}
+
+// Without --nome and --treno the folder's only scenario is shown, whatever
+// its names; among several, the one the option given picks; else the tool
+// lists them.
+TEST(mostra_scenario_uso, trova_lo_scenario_nella_cartella) {
+    prova::cartella_temporanea cartella;
+    compila_in(cartella.percorso(), linea_esempio(), treno_esempio(), "--nome Prova --treno 12");
+    auto uno = esegui_mostra(q(cartella.percorso()) + " --json");
+    ASSERT_EQ(uno.stato, 0) << uno.errori;
+    EXPECT_EQ(nlohmann::json::parse(uno.uscita)["identita"]["come_richiesto"], true);
+    EXPECT_EQ(nlohmann::json::parse(uno.uscita)["file"]["tabella"], (cartella / "Prova_12.sim").string());
+
+    compila_in(cartella.percorso(), linea_esempio(), treno_esempio(), "--nome Altra_Prova --treno 3");
+    const std::string scelta = "; scegline uno con --nome e --treno:\n  --nome 'Altra_Prova' --treno '3'\n"
+                               "  --nome 'Prova' --treno '12'\n";
+    struct caso {
+        std::string opzioni;
+        int stato;
+        std::string errori;
+        std::string tabella;  // the table shown, when shown
+    };
+    const std::string c = cartella.percorso().string();
+    const caso casi[] = {
+        {"", 2, "mostra_scenario: la cartella '" + c + "' contiene 2 scenari" + scelta, ""},
+        {"--treno 12", 0, "", "Prova_12.sim"},
+        {"--nome Altra_Prova", 0, "", "Altra_Prova_3.sim"},
+        {"--nome Nessuno", 2,
+         "mostra_scenario: nessuno scenario con --nome 'Nessuno' nella cartella '" + c +
+             "' (nessun file NOME_NUMERO.sim o NOME_NUMERO.dat)\n",
+         ""},
+    };
+    for (const caso& k : casi) {
+        auto esito = esegui_mostra(q(cartella.percorso()) + " --json " + k.opzioni);
+        EXPECT_EQ(esito.stato, k.stato) << k.opzioni;
+        EXPECT_EQ(esito.errori, k.errori) << k.opzioni;
+        if (!k.tabella.empty() && esito.stato == 0) {
+            EXPECT_EQ(nlohmann::json::parse(esito.uscita)["file"]["tabella"], (cartella / k.tabella).string());
+        }
+    }
+    // A scenario with a file missing is found, and refused by that file.
+    prova::cartella_temporanea sola_tabella;
+    fs::copy_file(cartella / "Prova_12.sim", sola_tabella / "Prova_12.sim");
+    auto senza_celle = esegui_mostra(q(sola_tabella.percorso()));
+    EXPECT_EQ(senza_celle.stato, 2);
+    EXPECT_EQ(senza_celle.errori, "mostra_scenario: " + (sola_tabella / "Prova_12.dat").string() + ": file mancante\n");
+    // A folder with no scenario at all.
+    prova::cartella_temporanea vuota;
+    prova::scrivi_file(vuota / "Prova_linea.dat", "");
+    auto nessuno = esegui_mostra(q(vuota.percorso()));
+    EXPECT_EQ(nessuno.stato, 2);
+    EXPECT_EQ(nessuno.errori, "mostra_scenario: nessuno scenario nella cartella '" + vuota.percorso().string() +
+                                  "' (nessun file NOME_NUMERO.sim o NOME_NUMERO.dat)\n");
 }
 
 }  // namespace

@@ -63,6 +63,13 @@ inline std::string treno_esempio() {
          "[fine]"});
 }
 
+/// `testo` with the first `vecchio` replaced by `nuovo`; throws when it is missing.
+inline std::string sostituisci(std::string testo, const std::string& vecchio, const std::string& nuovo) {
+    const size_t p = testo.find(vecchio);
+    if (p == std::string::npos) throw std::runtime_error("non trovato: " + vecchio);
+    return testo.replace(p, vecchio.size(), nuovo);
+}
+
 /// The JSON listing of a scenario folder; fails the test on a non-zero status.
 inline nlohmann::json elenco_json(const fs::path& cartella, const std::string& opzioni = "") {
     auto esito = esegui_mostra(q(cartella) + " --json " + opzioni);

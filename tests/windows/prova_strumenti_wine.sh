@@ -17,6 +17,9 @@
 #    file_scritti, the system's own); the documents left as they were;
 #  - documents and an output folder named with letters outside the system's
 #    code page, given as full paths;
+#  - a read-only .sim, and a .dat held open by a program that shares it with
+#    nobody: compila_scenario.exe stops with status 2 and the Italian
+#    reason, and the earlier set stays byte for byte; let go, a run goes in;
 #  - mostra_scenario.exe on the scenarios the Linux tool built: the same
 #    listing, JSON, page and drawing, comparison, and errors for spoiled
 #    files, as the Linux tool; a page in a folder outside the code page;
@@ -292,6 +295,57 @@ esegui "$lavoro" "$lavoro/casi/fuori_json" wine "$win32/bin/compila_scenario.exe
 grep -qF "manca ß.txt" "$lavoro/casi/fuori_json.err" ||
     fallisci "compila_scenario.exe (32 bit) non nomina il documento mancante in $fuori: $(cat "$lavoro/casi/fuori_json.err")"
 verificato "compila_scenario.exe: documenti e cartella di uscita in '$fuori_win'"
+
+# ------------------------------------------------------------ a file in the way
+
+# An earlier build in the output folder with a read-only .sim, then with the
+# .dat held open by another program that shares it with nobody: each run of
+# compila_scenario.exe on another line stops before writing anything, with
+# status 2 and the Italian reason, and leaves the earlier set byte for byte.
+# Then, the file let go, a run goes through.
+intralcio="$lavoro/casi/intralcio"
+rm -rf "$intralcio" && mkdir -p "$intralcio/prima"
+sed 's/^lunghezza percorso,    100000/lunghezza percorso,    99000/' "$d/linea_incorporata.txt" >"$intralcio/linea_corta.txt"
+cp "$d/treno_incorporato.txt" "$intralcio/treno.txt"
+"$linux/bin/compila_scenario" -o "$intralcio/prima" "$d/linea_incorporata.txt" "$d/treno_incorporato.txt" >/dev/null 2>&1 ||
+    fallisci "compila_scenario (Linux) sui documenti incorporati"
+insieme_di_prima() {  # $1: what is being tried
+    local f
+    for f in "$intralcio/prima"/*; do uguali "$f" "$intralcio/uscita/$(basename "$f")" "$1"; done
+    [[ -z "$(find "$intralcio/uscita" -name '.~scenario*')" ]] || fallisci "$1: file temporanei rimasti"
+}
+rm -rf "$intralcio/uscita" && cp -r "$intralcio/prima" "$intralcio/uscita"
+chmod a-w "$intralcio/uscita/Verzana_Lopri_670.sim"
+esegui "$intralcio" "$intralcio/sola_lettura" wine "$win64/bin/compila_scenario.exe" linea_corta.txt treno.txt -o uscita
+chmod u+w "$intralcio/uscita/Verzana_Lopri_670.sim"
+[[ "$(cat "$intralcio/sola_lettura.status")" == 2 ]] ||
+    fallisci "un .sim di sola lettura: stato $(cat "$intralcio/sola_lettura.status")"
+grep -qF "Verzana_Lopri_670.sim': Access denied. (il file è di sola lettura" "$intralcio/sola_lettura.err" ||
+    fallisci "un .sim di sola lettura: $(cat "$intralcio/sola_lettura.err")"
+insieme_di_prima "un .sim di sola lettura"
+verificato "compila_scenario.exe: un .sim di sola lettura lascia la build di prima, stato 2"
+
+rm -f "$intralcio/pronto" "$intralcio/basta"
+(cd "$intralcio/uscita" && wine "$win64/prove/tieni_aperto.exe" Verzana_Lopri_670.dat ..\\pronto ..\\basta) &
+tenuto=$!
+for _ in $(seq 1 300); do [[ -e $intralcio/pronto ]] && break; sleep 0.1; done
+[[ -e $intralcio/pronto ]] || fallisci "tieni_aperto.exe non ha aperto il file"
+esegui "$intralcio" "$intralcio/aperto" wine "$win64/bin/compila_scenario.exe" linea_corta.txt treno.txt -o uscita
+touch "$intralcio/basta"
+wait "$tenuto" || fallisci "tieni_aperto.exe"
+[[ "$(cat "$intralcio/aperto.status")" == 2 ]] || fallisci "un .dat aperto altrove: stato $(cat "$intralcio/aperto.status")"
+grep -qF "Verzana_Lopri_670.dat': Sharing violation. (il file è aperto in un altro programma, forse nel simulatore" \
+    "$intralcio/aperto.err" || fallisci "un .dat aperto altrove: $(cat "$intralcio/aperto.err")"
+insieme_di_prima "un .dat aperto altrove"
+verificato "compila_scenario.exe: un .dat aperto senza condivisione lascia la build di prima, stato 2"
+
+esegui "$intralcio" "$intralcio/libero" wine "$win64/bin/compila_scenario.exe" linea_corta.txt treno.txt -o uscita
+[[ "$(cat "$intralcio/libero.status")" == 0 ]] || fallisci "a file liberi: stato $(cat "$intralcio/libero.status")"
+# The Linux tool's files of the new build, in place of the earlier ones.
+(cd "$intralcio" && "$linux/bin/compila_scenario" -o prima linea_corta.txt treno.txt >/dev/null 2>&1) ||
+    fallisci "compila_scenario (Linux) sulla linea corta"
+insieme_di_prima "a file liberi, la nuova build"
+verificato "compila_scenario.exe: a file liberi la nuova build entra intera"
 
 # ------------------------------------------------------------ mostra_scenario
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "file_di_compilazione.h"
 #include "code_pass/codici_identita.h"
 #include "driver/memorizza_percorso.h"
+#include "platform/console.h"
 #include "platform/piattaforma.h"
 #include "platform/sistema_file.h"
 #include "platform/percorso.h"
@@ -106,6 +108,10 @@ std::string messaggio_build(const stato_compilazione& s, int32_t codice) {
     return m;
 }
 
+/// The build errors whose line takes the check's words: a run-time failure
+/// and stations too close have only a heading of their own.
+bool parla_la_verifica(int32_t c) { return c == codice::guasto || c == codice::stazioni_vicine; }
+
 }  // namespace
 
 conteggi_scenario conta(const stato_compilazione& s) {
@@ -157,6 +163,58 @@ std::vector<std::string> percorsi_uscita(const stato_compilazione& s, bool profi
     return uscite;
 }
 
+// The number of elements of a line profile on disk, read in blocks: a tag of
+// two bytes, then 0, 2 or 8 bytes. Nothing when the file is missing or is no
+// profile at all.
+std::optional<uint64_t> elementi_profilo(const std::string& percorso) {
+    std::ifstream in(piattaforma::percorso_utf8(percorso), std::ios::binary);
+    if (!in) return std::nullopt;
+    uint64_t elementi = 0;
+    uint64_t da_saltare = 0;   // payload bytes still to pass over
+    std::string tag;           // the bytes of a tag cut by a block's end
+    std::vector<char> blocco(64 * 1024);
+    while (in) {
+        in.read(blocco.data(), static_cast<std::streamsize>(blocco.size()));
+        const auto letti = static_cast<size_t>(in.gcount());
+        for (size_t i = 0; i < letti;) {
+            if (da_saltare > 0) {
+                const uint64_t salto = std::min<uint64_t>(da_saltare, letti - i);
+                da_saltare -= salto;
+                i += static_cast<size_t>(salto);
+                continue;
+            }
+            tag += blocco[i++];
+            if (tag.size() < 2) continue;
+            const unsigned valore = static_cast<unsigned char>(tag[0]) | static_cast<unsigned char>(tag[1]) << 8;
+            tag.clear();
+            if (valore == 0) da_saltare = 0;
+            else if (valore == 2) da_saltare = 2;
+            else if (valore == 5) da_saltare = 8;
+            else return std::nullopt;
+            ++elementi;
+        }
+    }
+    if (!tag.empty() || da_saltare > 0) return std::nullopt;
+    return elementi;
+}
+
+// Without a profile of its own, the scenario takes the one in the folder:
+// it must be its line's (two columns of lunghezza_estesa + 1 rows). It is
+// not deleted: another train of the same line may share it.
+void avvisa_profilo_estraneo(const stato_compilazione& s, std::ostream& err) {
+    const std::string profilo = percorso_profilo_linea(s);
+    const std::optional<uint64_t> elementi = elementi_profilo(profilo);
+    std::error_code ec;
+    if (!fs::exists(piattaforma::percorso_utf8(profilo), ec)) return;
+    const uint64_t attesi = 2 * (static_cast<uint64_t>(s.lunghezza_estesa) + 1);
+    if (elementi && *elementi == attesi) return;
+    err << "compila_scenario: avviso: " << piattaforma::stampabile(tra_apici(profilo))
+        << (elementi ? " è il profilo di un'altra linea (" + std::to_string(*elementi / 2) + " righe invece di " +
+                           std::to_string(attesi / 2) + ")"
+                     : std::string(" non è un profilo di linea leggibile"))
+        << ": lo scenario compilato senza profilo non lo può usare; compila con il profilo o toglilo\n";
+}
+
 esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazione& o,
                           const std::vector<diagnostica>& controllo, int32_t identita) {
     esito_compilazione e;
@@ -189,6 +247,11 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
             return d.codice == v.codice && nome_di(d.documento) == v.documento && d.riga == v.riga;
         });
         if (stessa != trovate.end()) {
+            // Where the build's words are only a heading (a run-time failure,
+            // stations too close), the line says what the check says of the
+            // same line, so that one code reads the same all through a run.
+            if (v.riga != 0 && identita == 0 && (parla_la_verifica(e.codice_errore) || stessa->per_una_causa))
+                v.messaggio = stessa->messaggio;
             if (v.riga == 0) {
                 v.documento = nome_di(stessa->documento);
                 v.riga = stessa->riga;
@@ -329,7 +392,8 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         controlla_uscite(uscite, o);
         // One run at a time in the output folder; and nothing is written
         // when one of the files could not be put in place.
-        piattaforma::disco().blocca_cartella(s.cartella);
+        const std::string ripresa = piattaforma::disco().blocca_cartella(s.cartella);
+        if (!ripresa.empty()) err << "compila_scenario: " << piattaforma::stampabile(ripresa) << '\n';
         for (const std::string& uscita : uscite) piattaforma::disco().verifica_posto(uscita);
 
         const std::vector<diagnostica> controllo = controlla_documenti(linea, treno, o.profilo);
@@ -354,6 +418,7 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         const bool riuscita = e.errori == 0 && !(o.rigoroso && e.avvisi > 0);
         const bool scrivi = !o.controlla && !binari.empty() && (riuscita || o.scrivi_sempre);
         const std::vector<std::string> scritti = scrivi ? scrivi_binari(binari) : std::vector<std::string>{};
+        if (!o.profilo && celle) avvisa_profilo_estraneo(s, err);
 
         std::string rapporto;
         if (riuscita) {
@@ -369,8 +434,8 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         if (o.json) {
             out << rapporto_json(s, e, rapporto, scritti) << '\n';
         } else {
-            for (const voce_rapporto& v : e.voci) err << riga_di(v) << '\n';
-            (riuscita ? out : err) << rapporto << '\n';
+            for (const voce_rapporto& v : e.voci) err << piattaforma::stampabile(riga_di(v)) << '\n';
+            (riuscita ? out : err) << piattaforma::stampabile(rapporto) << '\n';
         }
         // A report that never reached its reader is no success.
         if (!out.flush()) {
@@ -380,7 +445,7 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         return riuscita ? uscita_compilato : uscita_errore_build;
     } catch (const std::exception& e) {
         s.file = nullptr;
-        err << "compila_scenario: " << e.what() << '\n';
+        err << "compila_scenario: " << piattaforma::stampabile(e.what()) << '\n';
         return uscita_uso;
     }
 }

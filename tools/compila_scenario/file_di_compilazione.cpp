@@ -73,4 +73,6 @@ void file_di_compilazione::sostituisci_insieme(const std::vector<piattaforma::fi
     for (const piattaforma::file_da_scrivere& f : file) scritti_.push_back(f.percorso);
 }
 
-void file_di_compilazione::blocca_cartella(const std::string& cartella) { disco_.blocca_cartella(cartella); }
+std::string file_di_compilazione::blocca_cartella(const std::string& cartella) {
+    return disco_.blocca_cartella(cartella);
+}

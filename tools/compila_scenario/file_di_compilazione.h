@@ -32,7 +32,7 @@ public:
     void scrivi_nuovo(const std::string& percorso, std::string_view dati) override;
     void verifica_posto(const std::string& percorso) override;
     void sostituisci_insieme(const std::vector<piattaforma::file_da_scrivere>& file) override;
-    void blocca_cartella(const std::string& cartella) override;
+    std::string blocca_cartella(const std::string& cartella) override;
 
 private:
     bool e_documento(const std::string& percorso) const { return nomi_documenti_.count(percorso) != 0; }

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "comune/riga_di_comando.h"
 #include "compila_scenario.h"
 #include "esporta_incorporati.h"
 #include "platform/console.h"
@@ -15,34 +16,6 @@
 namespace {
 
 constexpr const char* versione = "compila_scenario 1.1";
-
-// What follows the library's own words ("...: x y"): the names or values it quotes.
-std::string dettaglio(const std::string& testo) {
-    const size_t due_punti = testo.rfind(": ");
-    return due_punti == std::string::npos ? "" : testo.substr(due_punti + 2);
-}
-
-// The parser's errors in the tool's language.
-std::string in_italiano(const CLI::Error& e) {
-    const std::string testo = e.what();
-    auto e_un = [&e](auto* tipo) { return dynamic_cast<decltype(tipo)>(&e) != nullptr; };
-    if (e_un(static_cast<const CLI::RequiredError*>(nullptr))) {
-        if (testo.find("LINEA") != std::string::npos) return "manca il documento della linea (LINEA)";
-        if (testo.find("TRENO") != std::string::npos) return "manca il documento del treno (TRENO)";
-        return "manca un argomento obbligatorio";
-    }
-    if (e_un(static_cast<const CLI::ExtrasError*>(nullptr))) return "argomenti non previsti: " + dettaglio(testo);
-    if (e_un(static_cast<const CLI::ArgumentMismatch*>(nullptr)))
-        return "l'opzione " + testo.substr(0, testo.find(": ")) + " vuole un valore";
-    if (e_un(static_cast<const CLI::ConversionError*>(nullptr))) return "valore non valido: " + dettaglio(testo);
-    if (e_un(static_cast<const CLI::ValidationError*>(nullptr))) return "valore non valido: " + dettaglio(testo);
-    if (e_un(static_cast<const CLI::OptionNotFound*>(nullptr))) return "opzione sconosciuta: " + dettaglio(testo);
-    return "riga di comando non valida (" + testo + ")";
-}
-
-std::string messaggio_di_uso(const CLI::App* app, const CLI::Error& e) {
-    return std::string(app->get_name()) + ": " + in_italiano(e) + "\nPer l'aiuto: " + app->get_name() + " --help\n";
-}
 
 }  // namespace
 
@@ -61,21 +34,10 @@ int main(int argc, char** argv) {
         "nei documenti o di compilazione, compresi 1250 e 1251: nessun file scritto (salvo con --scrivi-sempre) "
         "e i file di prima restano; 2 errore di uso, documento illeggibile o file di uscita non scrivibile.",
         "compila_scenario"};
-    app.option_defaults()->group("Opzioni");
-    app.set_help_flag("-h,--help", "mostra questo aiuto ed esce");
-    app.set_version_flag("--versione,--version", versione, "mostra la versione ed esce");
-    auto formato = app.get_formatter();
-    formato->label("Usage", "Uso");
-    formato->label("OPTIONS", "OPZIONI");
-    formato->label("POSITIONALS", "ARGOMENTI");
-    formato->label("REQUIRED", "OBBLIGATORIO");
-    formato->label("TEXT", "TESTO");
-    formato->label("Options", "Opzioni");
-    formato->label("Positionals", "Argomenti");
-    app.footer(
+    riga_di_comando::prepara(
+        app, {{"LINEA", "il documento della linea"}, {"TRENO", "il documento del treno"}}, versione,
         "Ogni sezione, parola chiave e campo dei due documenti, le regole di posa nelle celle, ogni codice di "
         "errore con il suo rimedio e un esempio completo: docs/documenti.md (in inglese).");
-    app.failure_message(messaggio_di_uso);
     // Required unless the built-in documents are exported instead.
     auto* opz_linea = app.add_option("LINEA", o.linea, "la descrizione della linea (testo, righe CR LF)");
     auto* opz_treno = app.add_option("TRENO", o.treno, "la descrizione del treno e della corsa (testo, righe CR LF)");

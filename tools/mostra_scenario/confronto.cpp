@@ -42,13 +42,15 @@ std::string elenca_campi(const json& diff) {
     std::string out;
     for (const auto& [p, v] : diff.items()) {
         if (!out.empty()) out += ", ";
-        out += p + " " + v[0].dump() + " -> " + v[1].dump();
+        out += p + " " + v[0].dump() + " → " + v[1].dump();
     }
     return out;
 }
 
 std::string nome_oggetto(const oggetto_linea& o) {
     std::string n = nome_genere(o.genere);
+    if (o.genere == genere_oggetto::curva)
+        return "curva a " + o.campi["lato"].get<std::string>() + ", classe " + o.campi["classe"].dump();
     if (o.genere == genere_oggetto::stazione || o.genere == genere_oggetto::indicazione) n += " '" + o.titolo + "'";
     return n;
 }
@@ -77,17 +79,24 @@ void confronta_oggetti(const std::vector<oggetto_linea>& a, const std::vector<og
         }
     }
     const std::vector<std::string> posizione = {"cella", "posizione_m", "area.inizio_m", "area.fine_m",
-                                                "cella_fermata"};
+                                                "cella_fermata", "metri_cella.da_m", "metri_cella.a_m",
+                                                "scritto.da_m", "scritto.a_m", "inizio_m", "fine_m",
+                                                "riga_di_linea"};
     for (size_t i = 0; i < a.size(); ++i) {
         if (usato_a[i]) continue;
         for (size_t j = 0; j < b.size(); ++j) {
             if (usato_b[j] || a[i].genere != b[j].genere) continue;
             if (!campi_diversi(a[i].campi, b[j].campi, posizione).empty()) continue;
             usato_a[i] = usato_b[j] = true;
+            // Where it stands: its cell, or for a curve the line that draws it.
+            auto dove = [](const oggetto_linea& o) {
+                if (o.genere == genere_oggetto::curva) return " (" + o.campi["riga_di_linea"].get<std::string>() + ")";
+                return o.cella >= 0 ? " (cella " + std::to_string(o.cella) + ")" : std::string();
+            };
             out.push_back({"spostato", nome_genere(b[j].genere), b[j].metri,
-                           nome_oggetto(b[j]) + ": spostato da " + km(a[i].metri) + " (cella " +
-                               std::to_string(a[i].cella) + ") a " + km(b[j].metri) + " (cella " +
-                               std::to_string(b[j].cella) + ")",
+                           nome_oggetto(b[j]) + ": spostato da " + km(a[i].metri) +
+                               (b[j].genere == genere_oggetto::curva ? "" : dove(a[i])) + " a " + km(b[j].metri) +
+                               dove(b[j]),
                            json{{"da_m", a[i].metri}, {"a_m", b[j].metri}, {"campi", campi_diversi(a[i].campi, b[j].campi)}}});
             break;
         }
@@ -110,6 +119,16 @@ int32_t valore_in(const std::vector<tratto>& tt, int64_t n) {
     return n <= it->ultima_cella ? it->codice : -1;
 }
 
+/// A per-cell value in the author's terms.
+std::string in_chiaro(const char* genere, int32_t codice) {
+    const std::string g = genere;
+    if (codice < 0) return "nessuna cella";
+    if (g == "pendenza") return std::to_string(codice - 100) + " ‰";
+    if (g == "velocita") return std::to_string(codice * 5) + " km/h";
+    if (g == "montagna") return codice == 0 ? "nessuna montagna" : "tipo " + std::to_string(codice);
+    return std::to_string(codice);
+}
+
 /// Stretches of cells where one per-cell field differs.
 void confronta_tratti(const char* genere, const std::vector<tratto>& a, const std::vector<tratto>& b, int64_t celle,
                       std::vector<modifica>& out) {
@@ -122,9 +141,13 @@ void confronta_tratti(const char* genere, const std::vector<tratto>& a, const st
             out.push_back({"modificato", genere, inizio * metri_per_cella,
                            std::string(genere) + ": diverso da " + km(inizio * metri_per_cella) + " a " +
                                km((fine + 1) * metri_per_cella) + " (celle " + std::to_string(inizio) + "-" +
-                               std::to_string(fine) + "): codice " + std::to_string(valore_in(a, inizio)) + " -> " +
-                               std::to_string(valore_in(b, inizio)) + " alla prima cella",
-                           json{{"prima_cella", inizio}, {"ultima_cella", fine}}});
+                               std::to_string(fine) + "): " + in_chiaro(genere, valore_in(a, inizio)) + " → " +
+                               in_chiaro(genere, valore_in(b, inizio)) + " alla prima cella",
+                           json{{"prima_cella", inizio}, {"ultima_cella", fine}, {"da_m", inizio * metri_per_cella},
+                                {"a_m", (fine + 1) * metri_per_cella},
+                                {"prima", in_chiaro(genere, valore_in(a, inizio))},
+                                {"dopo", in_chiaro(genere, valore_in(b, inizio))},
+                                {"codice_prima", valore_in(a, inizio)}, {"codice_dopo", valore_in(b, inizio)}}});
             inizio = -1;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -53,14 +54,28 @@ json rapp_sx_dx(int16_t v) {
     return json{{"rapp", v / 10}, {"sx", v % 10 / 3}, {"dx", v % 10 % 3}};
 }
 
+/// The cell's metre range, and where the document line that put the item
+/// there can have stood: `campo` names the written value (p, x, x + l),
+/// `spostamento` is what the rule adds to it before finding the cell.
+void dove(oggetto_linea& o, const char* campo, bool con_uno, int64_t spostamento = 0) {
+    o.campi["metri_cella"] = json{{"da_m", inizio_cella(o.cella)}, {"a_m", inizio_cella(o.cella + 1)}};
+    if (campo == nullptr) {
+        o.campi["scritto"] = nullptr;
+        return;
+    }
+    const auto [da, a] = posizioni_della_cella(o.cella, con_uno);
+    o.campi["scritto"] = json{{"campo", campo}, {"da_m", da - spostamento}, {"a_m", a - spostamento}};
+}
+
 oggetto_linea in_cella(genere_oggetto g, int64_t n) {
     oggetto_linea o{g, inizio_cella(n), n, std::string(nome_genere(g)) + " cella " + std::to_string(n), "", json::object()};
+    o.campi["cella"] = n;
     return o;
 }
 
 oggetto_linea segnale(const cella& c, int64_t n) {
     oggetto_linea o = in_cella(genere_oggetto::segnale, n);
-    o.campi["cella"] = n;
+    dove(o, "p", true);
     o.campi["aspetti"] = json::array({due_cifre(c.valore_1, "s1", "d1"), due_cifre(c.valore_2, "s2", "d2"),
                                       due_cifre(c.valore_3, "s3", "d3")});
     o.campi["rapp_sx_dx"] = rapp_sx_dx(c.valore_4);
@@ -71,9 +86,20 @@ oggetto_linea segnale(const cella& c, int64_t n) {
 
 oggetto_linea cartello_v_max(const cella& c, int64_t n) {
     oggetto_linea o = in_cella(genere_oggetto::cartello_v_max, n);
-    o.campi["cella"] = n;
-    // Each of the first three values is vas x 20 + vad / 5 rounded: the two
-    // speeds cannot be told apart from the sum, so it is shown as stored.
+    dove(o, "p", true);
+    // Each of the first three values is round(vad / 5 + vas x 20): speeds in
+    // multiples of 5 below 500 give one pair each; any other value is shown
+    // as stored, with the reason.
+    o.campi["velocita"] = json::array();
+    for (int16_t v : {c.valore_1, c.valore_2, c.valore_3}) {
+        if (const auto coppia = velocita_cartello(v))
+            o.campi["velocita"].push_back(json{{"sinistra_km_h", coppia->first}, {"destra_km_h", coppia->second}});
+        else
+            o.campi["velocita"].push_back(
+                json{{"valore", v},
+                     {"perche", v < 0 ? "negativo: nessuna coppia di velocità lo dà"
+                                      : "oltre 9999: non viene da due velocità multiple di 5 sotto i 500 km/h"}});
+    }
     o.campi["velocita_impacchettate"] = json::array({c.valore_1, c.valore_2, c.valore_3});
     o.campi["strisce"] = due_cifre(c.valore_4, "sinistra", "destra");
     o.campi["valore_4"] = c.valore_4;
@@ -82,7 +108,7 @@ oggetto_linea cartello_v_max(const cella& c, int64_t n) {
 
 oggetto_linea indicazione(const cella& c, int64_t n, const scenario& s) {
     oggetto_linea o = in_cella(genere_oggetto::indicazione, n);
-    o.campi["cella"] = n;
+    dove(o, "p", true);
     o.campi["voce"] = c.valore_1;
     if (c.valore_1 >= 0 && c.valore_1 < voci_tabella) {
         const std::string& testo = s.tabella[static_cast<size_t>(c.valore_1)].nome_voce;
@@ -107,8 +133,14 @@ const char* ruolo_rallentamento(uint8_t tipo) {
 oggetto_linea cella_rallentamento(const cella& c, int64_t n) {
     oggetto_linea o = in_cella(genere_oggetto::rallentamento, n);
     o.titolo = ruolo_rallentamento(c.tipo_cella);
-    o.campi["cella"] = n;
     o.campi["ruolo"] = o.titolo;
+    // The start cell is x's, the end cell x + l's, the warning board's x - 1200's.
+    switch (c.tipo_cella) {
+    case cella_inizio_rallentamento: dove(o, "x", true); break;
+    case cella_fine_rallentamento: dove(o, "x + l", true); break;
+    case cella_avviso_rallentamento: dove(o, "x", true, -1200); break;
+    default: dove(o, nullptr, true); break;
+    }
     if (c.tipo_cella == cella_gradino_rallentamento) {
         o.campi["gradino"] = c.valore_1;
     } else {
@@ -139,7 +171,7 @@ std::set<int64_t> codici_del_passo(const std::vector<cella>& celle) {
 
 oggetto_linea codice(const cella& c, int64_t n, bool dal_passo) {
     oggetto_linea o = in_cella(genere_oggetto::codice, n);
-    o.campi["cella"] = n;
+    dove(o, dal_passo ? nullptr : "p", false);
     o.campi["valore"] = c.tipo_cella == cella_codice_con_valore ? json(c.valore_1) : json(nullptr);
     o.campi["origine"] = dal_passo ? "passo" : "documento";
     o.titolo = dal_passo ? "posato dal passo" : "dal documento";
@@ -282,7 +314,46 @@ void trova_rallentamenti(descrizione_scenario& d, const scenario& s, const std::
     }
 }
 
+const char* lato(const curva_rilevata& c) { return c.sinistra ? "sinistra" : "destra"; }
+
+oggetto_linea curva(const curva_rilevata& c) {
+    oggetto_linea o{genere_oggetto::curva, c.inizio_m, -1, "curva da " + std::to_string(c.inizio_m), lato(c),
+                    json::object()};
+    o.campi["inizio_m"] = c.inizio_m;
+    o.campi["fine_m"] = c.fine_m;
+    o.campi["lunghezza_m"] = c.lunghezza_m();
+    o.campi["classe"] = c.classe;
+    o.campi["lato"] = lato(c);
+    o.campi["raggio_m"] = static_cast<int64_t>(std::lround(1 / curvatura_classi[c.classe - 1]));
+    o.campi["riga_di_linea"] = std::string(c.sinistra ? "curvas" : "curva") + std::to_string(c.classe) + ", " +
+                               std::to_string(c.inizio_m) + ", " + std::to_string(c.lunghezza_m());
+    return o;
+}
+
+void aggiungi_curve(descrizione_scenario& d, rilevatore_curve& r) {
+    r.fine();
+    d.curve = r.curve();
+    d.righe_curve_diverse = r.righe_diverse();
+    for (const curva_rilevata& c : d.curve) d.oggetti.push_back(curva(c));
+}
+
 }  // namespace
+
+std::pair<int64_t, int64_t> posizioni_della_cella(int64_t n, bool con_uno) {
+    const int64_t centro = (n - (con_uno ? 1 : 0)) * metri_per_cella;
+    int64_t da = centro, a = centro;
+    for (int64_t p = centro - metri_per_cella; p <= centro + metri_per_cella; ++p) {
+        if ((con_uno ? cella_con_uno(p) : cella_senza_uno(p)) != n) continue;
+        da = std::min(da, p);
+        a = std::max(a, p);
+    }
+    return {da, a};
+}
+
+std::optional<std::pair<int, int>> velocita_cartello(int16_t impacchettata) {
+    if (impacchettata < 0 || impacchettata > 9999) return std::nullopt;
+    return std::pair{impacchettata / 100 * 5, impacchettata % 100 * 5};
+}
 
 const char* nome_genere(genere_oggetto g) {
     switch (g) {
@@ -292,6 +363,7 @@ const char* nome_genere(genere_oggetto g) {
     case genere_oggetto::indicazione: return "indicazione";
     case genere_oggetto::codice: return "codice";
     case genere_oggetto::rallentamento: return "rallentamento";
+    case genere_oggetto::curva: return "curva";
     }
     return "?";
 }
@@ -324,32 +396,47 @@ descrizione_scenario descrivi(const scenario& s) {
     d.lunghezza_linea = s.tabella[voce_generale].fine_m;
     d.ultima_cella = static_cast<int64_t>(s.celle.size()) - 1;
     d.con_profilo = s.profilo.has_value();
+    std::optional<rilevatore_curve> rilevatore;
     if (s.profilo) {
-        // The plan read in order from row 0, each row against the one before.
+        // One reading of the plan, in order from row 0: every row to the
+        // curve detector, and the plan's length up to the line's length, each
+        // row against the one before, until a row without both coordinates.
+        rilevatore.emplace(s.profilo->size());
         const int64_t fino_a = std::min<int64_t>(std::max<int32_t>(d.lunghezza_linea, 0), s.profilo->size() - 1);
         auto tracciata = [](const riga_profilo& x) {
             return x[0].tag != valore_profilo::vuoto && x[1].tag != valore_profilo::vuoto;
         };
-        auto righe = s.profilo->righe();
         constexpr size_t lotto = 512;
         std::array<riga_profilo, lotto> letti;
-        riga_profilo a;
-        if (fino_a >= 1 && righe.prossima(a) && tracciata(a)) {
-            double lunghezza = 0;
-            int64_t r = 1;
-            bool interrotto = false;
-            for (size_t n; !interrotto && r <= fino_a && (n = righe.prossime(letti.data(), lotto)) != 0;)
-                for (size_t i = 0; i < n; ++i, ++r) {
-                    const riga_profilo& b = letti[i];
-                    if (r > fino_a || !tracciata(b)) {
-                        interrotto = true;
-                        break;
-                    }
-                    lunghezza += std::hypot(b[0].numero - a[0].numero, b[1].numero - a[1].numero);
+        riga_profilo a{};
+        bool misura = fino_a >= 1, misurato = false;
+        double lunghezza = 0;
+        int64_t ultima = 0;  // the last row the length reached
+        auto righe = s.profilo->righe();
+        for (size_t n; (n = righe.prossime(letti.data(), lotto)) != 0;) {
+            const int64_t prima = righe.indice() - static_cast<int64_t>(n);
+            for (size_t i = 0; i < n; ++i) {
+                const int64_t r = prima + static_cast<int64_t>(i);
+                const riga_profilo& b = letti[i];
+                rilevatore->riga(r, b);
+                if (!misura) continue;
+                if (r == 0) {
+                    misura = misurato = tracciata(b);
                     a = b;
+                    continue;
                 }
+                if (r > fino_a || !tracciata(b)) {
+                    misura = false;
+                    continue;
+                }
+                lunghezza += std::hypot(b[0].numero - a[0].numero, b[1].numero - a[1].numero);
+                a = b;
+                ultima = r;
+            }
+        }
+        if (misurato) {
             d.lunghezza_tracciato = lunghezza;
-            d.riga_tracciato = r - 1;
+            d.riga_tracciato = ultima;
         }
     }
 
@@ -375,6 +462,7 @@ descrizione_scenario descrivi(const scenario& s) {
         default: break;  // empty, or a station's stopping cell (shown with its station)
         }
     }
+    if (rilevatore) aggiungi_curve(d, *rilevatore);
     std::stable_sort(d.oggetti.begin(), d.oggetti.end(), [](const oggetto_linea& a, const oggetto_linea& b) {
         return a.metri != b.metri ? a.metri < b.metri : a.cella < b.cella;
     });

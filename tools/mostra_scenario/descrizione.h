@@ -3,9 +3,12 @@
 // the identity codes. Built from the decoded records; the listing, the JSON
 // document, the drawing and the comparison all read this one description.
 //
-// Values whose meaning the build does not give (a station's stored options,
-// the slowdown's f_tt, the mountain type, the adhesion) are shown as they are
-// stored, under their record field names.
+// Every item in a cell carries its cell's metre range and the positions a
+// document line can have written to land there; speeds are in km/h and
+// gradients in per mille wherever the stored value gives them; curves are
+// recovered from the track plan. Values whose meaning only the simulator
+// gives (a station's stored options, the slowdown's f_tt, the mountain type,
+// the adhesion) are shown as they are stored, under their record field names.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "curve.h"
 #include "file_scenario.h"
 
 using json = nlohmann::ordered_json;
@@ -28,6 +32,7 @@ enum class genere_oggetto {
     indicazione,
     codice,
     rallentamento,  // one slowdown cell: start, end, warning board or approach step
+    curva,          // a curve recovered from the track plan
 };
 
 const char* nome_genere(genere_oggetto g);
@@ -88,6 +93,11 @@ struct descrizione_scenario {
     std::vector<rallentamento> rallentamenti;
     std::vector<tratto> pendenze, velocita, aderenze, montagne;  // montagne: tipo_montagna != 0 only
     std::vector<int64_t> marcatori_montagna;  // cells of type 11
+    // The curves recovered from the plan (also items, of kind curva); when
+    // the plan is not one a build traces, the closest curves and how many
+    // rows they trace otherwise.
+    std::vector<curva_rilevata> curve;
+    int64_t righe_curve_diverse = 0;
     // Board texts (entry, text) that no cell names any more: a later item,
     // such as a station's stopping cell, took the board's cell.
     std::vector<std::pair<int, std::string>> testi_senza_cella;
@@ -100,6 +110,15 @@ std::string km(int64_t metri);
 
 /// Single-byte text (Latin-1, as the simulator's files hold it) to UTF-8.
 std::string in_utf8(const std::string& testo);
+
+/// The positions (m) a document line can give for cell n: by the rule of
+/// boards, signals and slowdown cells (round(p / 50 + 1)) when `con_uno`,
+/// else by that of code cuts (round(p / 50)).
+std::pair<int64_t, int64_t> posizioni_della_cella(int64_t n, bool con_uno);
+
+/// The two speeds (left, right; km/h) a board's packed value comes from,
+/// when it comes from exactly one pair of multiples of 5 below 500 km/h.
+std::optional<std::pair<int, int>> velocita_cartello(int16_t impacchettata);
 
 /// The description of a decoded scenario.
 descrizione_scenario descrivi(const scenario& s);

@@ -16,6 +16,32 @@ std::string da_a(const tratto& t) {
            std::to_string(t.ultima_cella) + ")";
 }
 
+/// "cella 25 (m 1250-1300; p da 1176 a 1224 m)": the cell, its metres and
+/// the document positions that land there.
+std::string dove(const oggetto_linea& o) {
+    const json& c = o.campi;
+    std::string t = "cella " + std::to_string(o.cella);
+    if (!c.contains("metri_cella")) return t;
+    t += " (m " + c["metri_cella"]["da_m"].dump() + "-" + c["metri_cella"]["a_m"].dump();
+    const json& s = c["scritto"];
+    if (!s.is_null())
+        t += "; " + s["campo"].get<std::string>() + " da " + s["da_m"].dump() + " a " + s["a_m"].dump() + " m";
+    return t + ")";
+}
+
+std::string velocita_cartello_testo(const json& velocita) {
+    std::string t = "velocità sinistra/destra";
+    for (size_t i = 0; i < velocita.size(); ++i) {
+        const json& v = velocita[i];
+        t += i == 0 ? " " : ", ";
+        if (v.contains("sinistra_km_h"))
+            t += v["sinistra_km_h"].dump() + "/" + v["destra_km_h"].dump() + " km/h";
+        else
+            t += "valore " + v["valore"].dump() + " (" + v["perche"].get<std::string>() + ")";
+    }
+    return t;
+}
+
 std::string numero_o_nulla(const json& j) { return j.is_null() ? "-" : j.dump(); }
 
 std::string cifre(const json& coppia, const char* a, const char* b) {
@@ -43,7 +69,7 @@ std::string riga_oggetto(const oggetto_linea& o) {
           << c["numeri"]["d"] << " e " << c["numeri"]["e"];
         break;
     case genere_oggetto::segnale: {
-        r << "segnale, cella " << o.cella << ": ";
+        r << "segnale, " << dove(o) << ": ";
         const char* nomi[3][2] = {{"s1", "d1"}, {"s2", "d2"}, {"s3", "d3"}};
         for (int i = 0; i < 3; ++i) r << cifre(c["aspetti"][static_cast<size_t>(i)], nomi[i][0], nomi[i][1]) << "; ";
         const json& v4 = c["rapp_sx_dx"];
@@ -56,27 +82,33 @@ std::string riga_oggetto(const oggetto_linea& o) {
         break;
     }
     case genere_oggetto::cartello_v_max:
-        r << "cartello di velocità massima, cella " << o.cella << ": velocità impacchettate (vas x 20 + vad / 5) "
+        r << "cartello di velocità massima, " << dove(o) << ": " << velocita_cartello_testo(c["velocita"])
+          << "; strisce " << cifre(c["strisce"], "sinistra", "destra") << " (valori "
           << c["velocita_impacchettate"][0] << " " << c["velocita_impacchettate"][1] << " "
-          << c["velocita_impacchettate"][2] << "; strisce " << cifre(c["strisce"], "sinistra", "destra")
-          << " (valore_4 " << c["valore_4"] << ")";
+          << c["velocita_impacchettate"][2] << " " << c["valore_4"] << ")";
         break;
     case genere_oggetto::indicazione:
-        r << "cartello indicatore, cella " << o.cella << ": voce " << c["voce"];
+        r << "cartello indicatore, " << dove(o) << ": voce " << c["voce"];
         if (c["testo"].is_null())
             r << ", voce inesistente";
         else
             r << ", testo \"" << o.titolo << "\" (byte " << c["byte"].get<std::string>() << ")";
         break;
     case genere_oggetto::codice:
-        r << "punto di codice, cella " << o.cella << ": "
+        r << "punto di codice, " << dove(o) << ": "
           << (c["valore"].is_null() ? std::string("senza valore") : "valore " + c["valore"].dump()) << ", "
           << o.titolo;
         break;
     case genere_oggetto::rallentamento:
-        r << "rallentamento (" << o.titolo << "), cella " << o.cella << ":";
-        for (const auto& [k, v] : c.items())
-            if (k != "cella" && k != "ruolo") r << " " << k << " " << v;
+        r << "rallentamento (" << o.titolo << "), " << dove(o) << ":";
+        if (c.contains("gradino")) r << " gradino " << c["gradino"];
+        if (c.contains("v")) r << " v " << c["v"] << " km/h, d_v " << c["d_v"];
+        if (c.contains("f_tt")) r << ", f_tt " << c["f_tt"];
+        break;
+    case genere_oggetto::curva:
+        r << "curva a " << c["lato"].get<std::string>() << ", classe " << c["classe"] << " (raggio " << c["raggio_m"]
+          << " m), da " << km(c["inizio_m"].get<int64_t>()) << " a " << km(c["fine_m"].get<int64_t>()) << " ("
+          << c["lunghezza_m"] << " m): " << c["riga_di_linea"].get<std::string>();
         break;
     }
     return r.str();
@@ -109,8 +141,10 @@ std::string elenco_testo(const descrizione_scenario& d) {
     for (const json& p : t["progressive"])
         o << "  posizione " << p["posizione_m"] << " m, valore " << p["valore"] << ", segnale " << p["segnale"] << "\n";
 
-    o << "\nLungo la linea (" << d.oggetti.size() << " oggetti):\n";
-    for (const oggetto_linea& ogg : d.oggetti) o << "  " << km(ogg.metri) << "  " << riga_oggetto(ogg) << "\n";
+    // The curves have a section of their own, below.
+    o << "\nLungo la linea (" << d.oggetti.size() - d.curve.size() << " oggetti):\n";
+    for (const oggetto_linea& ogg : d.oggetti)
+        if (ogg.genere != genere_oggetto::curva) o << "  " << km(ogg.metri) << "  " << riga_oggetto(ogg) << "\n";
 
     if (!d.testi_senza_cella.empty()) {
         o << "\nTesti di cartelli indicatori che nessuna cella nomina (la cella del cartello è stata presa):\n";
@@ -132,6 +166,13 @@ std::string elenco_testo(const descrizione_scenario& d) {
         o << "\n";
     }
 
+    o << "\nCurve (dalla pianta):" << (d.curve.empty() ? " nessuna" : "") << "\n";
+    for (const oggetto_linea& c : d.oggetti)
+        if (c.genere == genere_oggetto::curva) o << "  " << riga_oggetto(c) << "\n";
+    if (d.righe_curve_diverse > 0)
+        o << "  la pianta non è tracciata da curve di una costruzione riuscita: queste sono le più vicine, e "
+          << d.righe_curve_diverse << " righe restano diverse\n";
+
     o << "\nMontagne (tipo_montagna):" << (d.montagne.empty() ? " nessuna" : "") << "\n";
     for (const tratto& m : d.montagne) o << "  " << da_a(m) << ": tipo " << m.codice << "\n";
     o << "  marcatori di montagna (celle di tipo 11): " << d.marcatori_montagna.size() << "\n";
@@ -139,13 +180,13 @@ std::string elenco_testo(const descrizione_scenario& d) {
     // The compile fills every cell up to the fourth-last; the last three keep 0.
     auto non_riempito = [&](const tratto& t) { return t.codice == 0 && t.prima_cella > d.ultima_cella - 3; };
     const char* vuote = "codice 0, celle che la compilazione non riempie";
-    o << "\nPendenza:\n";
+    o << "\nPendenza (‰):\n";
     for (const tratto& p : d.pendenze) {
         o << "  " << da_a(p) << ": ";
         if (non_riempito(p))
             o << vuote << "\n";
         else
-            o << p.codice - 100 << " (codice " << p.codice << ")\n";
+            o << p.codice - 100 << " ‰ (codice " << p.codice << ")\n";
     }
     o << "\nVelocità massima della linea:\n";
     for (const tratto& v : d.velocita)
@@ -188,6 +229,7 @@ json elenco_json(const descrizione_scenario& d) {
     j["linea"]["lunghezza_tracciato_m"] = d.lunghezza_tracciato ? json(*d.lunghezza_tracciato) : json(nullptr);
     j["oggetti"] = json::array();
     for (const oggetto_linea& o : d.oggetti) {
+        if (o.genere == genere_oggetto::curva) continue;  // in "curve"
         json voce = {{"genere", nome_genere(o.genere)}, {"metri", o.metri}, {"km", km(o.metri)}};
         if (o.cella >= 0) voce["cella"] = o.cella;
         for (const auto& [k, v] : o.campi.items()) voce[k] = v;
@@ -203,14 +245,23 @@ json elenco_json(const descrizione_scenario& d) {
                                       {"cella_avviso", r.cella_avviso ? json(*r.cella_avviso) : json(nullptr)},
                                       {"v", r.velocita},
                                       {"codici_del_passo", r.codici}});
-    auto tratti_json = [](const std::vector<tratto>& tt, const char* nome, auto valore) {
+    // As in the listing, the last three cells, which the compile does not
+    // fill, have no value.
+    auto tratti_json = [&d](const std::vector<tratto>& tt, const char* nome, auto valore, bool riempiti = true) {
         json a = json::array();
-        for (const tratto& t : tt)
+        for (const tratto& t : tt) {
+            const bool vuoto = riempiti && t.codice == 0 && t.prima_cella > d.ultima_cella - 3;
             a.push_back({{"da_m", da_m(t)}, {"a_m", a_m(t)}, {"prima_cella", t.prima_cella},
-                         {"ultima_cella", t.ultima_cella}, {nome, valore(t.codice)}, {"codice", t.codice}});
+                         {"ultima_cella", t.ultima_cella}, {nome, vuoto ? json(nullptr) : json(valore(t.codice))},
+                         {"codice", t.codice}, {"riempito", !vuoto}});
+        }
         return a;
     };
-    j["montagne"] = tratti_json(d.montagne, "tipo", [](int32_t c) { return c; });
+    j["curve"] = json::array();
+    for (const oggetto_linea& c : d.oggetti)
+        if (c.genere == genere_oggetto::curva) j["curve"].push_back(c.campi);
+    j["curve_righe_diverse"] = d.righe_curve_diverse;
+    j["montagne"] = tratti_json(d.montagne, "tipo", [](int32_t c) { return c; }, false);
     j["marcatori_montagna"] = d.marcatori_montagna;
     j["pendenze"] = tratti_json(d.pendenze, "pendenza", [](int32_t c) { return c - 100; });
     j["velocita"] = tratti_json(d.velocita, "km_h", [](int32_t c) { return c * 5; });

@@ -6,22 +6,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "comune/riga_di_comando.h"
 #include "mostra_scenario.h"
 #include "platform/console.h"
-
-namespace {
-
-std::string messaggio_di_uso(const CLI::App* app, const CLI::Error& e) {
-    return std::string(app->get_name()) + ": " + e.what() + "\nPer l'aiuto: " + app->get_name() + " --help\n";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     piattaforma::prepara_console();
     opzioni_mostra o;
     bool senza_profilo = false;
-    std::string html, svg, confronta, documenti;
+    std::string nome, numero, html, svg, confronta, documenti;
 
     CLI::App app{
         "Mostra uno scenario costruito leggendo i suoi tre file binari (NOME_NUMERO.dat, NOME_NUMERO.sim, "
@@ -31,17 +24,25 @@ int main(int argc, char** argv) {
         "Stato di uscita: 0 mostrato (o nessuna differenza); 1 --confronta ha trovato differenze, o --documenti non ha potuto ridare i file; 2 errore di "
         "uso, file mancante, troncato, troppo grande, estraneo o di un altro scenario, file non scrivibile.",
         "mostra_scenario"};
-    app.set_help_flag("-h,--help", "mostra questo aiuto ed esce");
-    app.failure_message(messaggio_di_uso);
-    app.add_option("CARTELLA", o.cartella, "la cartella che contiene i file dello scenario")->required();
-    app.add_option("--nome", o.nome, "nome dello scenario, primo pezzo dei nomi dei file")->capture_default_str();
-    app.add_option("--treno", o.numero, "numero del treno, secondo pezzo dei nomi dei file")->capture_default_str();
+    riga_di_comando::prepara(app, {{"CARTELLA", "la cartella dello scenario"}}, "",
+                             "Che cosa significa ogni campo dell'elenco, del JSON, della pagina e del confronto: docs/mostra_scenario.md (in inglese).");
+    app.add_option("CARTELLA", o.cartella, "la cartella che contiene i file dello scenario")
+        ->required()
+        ->type_name("");
+    auto* opz_nome = app.add_option(
+        "--nome", nome, "nome dello scenario, primo pezzo dei nomi dei file (senza: l'unico nella cartella)")
+        ->type_name("NOME");
+    auto* opz_numero = app.add_option(
+        "--treno", numero, "numero del treno, secondo pezzo dei nomi dei file (senza: l'unico nella cartella)")
+        ->type_name("NUMERO");
     app.add_flag("--senza-profilo", senza_profilo, "non legge il profilo della linea (NOME_linea.dat): niente pianta");
     app.add_flag("--json", o.json, "scrive l'elenco (o il confronto) come un documento JSON");
-    auto* opz_html = app.add_option("--html", html, "scrive una pagina HTML autonoma con pianta, profilo ed elenco");
-    auto* opz_svg = app.add_option("--svg", svg, "scrive il solo disegno SVG");
+    auto* opz_html = app.add_option("--html", html, "scrive una pagina HTML autonoma con pianta, profilo ed elenco")
+                        ->type_name("FILE");
+    auto* opz_svg = app.add_option("--svg", svg, "scrive il solo disegno SVG")->type_name("FILE");
     auto* opz_confronta =
-        app.add_option("--confronta", confronta, "mostra che cosa cambia da CARTELLA ad ALTRA_CARTELLA");
+        app.add_option("--confronta", confronta, "mostra che cosa cambia da CARTELLA ad ALTRA_CARTELLA")
+            ->type_name("ALTRA_CARTELLA");
 
     auto* opz_documenti = app.add_option(
         "--documenti", documenti,
@@ -49,12 +50,9 @@ int main(int argc, char** argv) {
         "stato 1 se nessun documento può ridarli");
     opz_documenti->type_name("USCITA");
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int stato = app.exit(e);
-        return stato == 0 ? uscita_mostrato : uscita_errore;
-    }
+    if (const int fine = riga_di_comando::analizza(app, argc, argv, uscita_errore); fine >= 0) return fine;
+    if (opz_nome->count()) o.nome = nome;
+    if (opz_numero->count()) o.numero = numero;
     o.profilo = !senza_profilo;
     if (opz_html->count()) o.html = html;
     if (opz_svg->count()) o.svg = svg;

@@ -1,7 +1,9 @@
 #include "mostra_scenario.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -10,11 +12,15 @@
 #include "disegno.h"
 #include "elenco.h"
 #include "file_scenario.h"
+#include "platform/console.h"
+#include "platform/giornale.h"
 #include "platform/percorso.h"
+#include "platform/sistema_file.h"
 #include "platform/piattaforma.h"
 #include "ricostruzione.h"
 
 namespace fs = std::filesystem;
+using piattaforma::stampabile;
 
 namespace {
 
@@ -49,10 +55,97 @@ void controlla_uscita(const std::string& uscita, const std::vector<std::string>&
     if (fs::is_directory(fs::status(piattaforma::percorso_utf8(uscita), ec))) throw errore_mostra(tra_apici(uscita) + " è una cartella");
 }
 
+/// The folder's lock, held until the end: no build puts its files in place
+/// while they are read. A build that died while placing them is finished
+/// first; one that cannot be finished here is reported, never shown.
+void blocca(const std::string& cartella, std::ostream& err) {
+    try {
+        const std::string ripresa = piattaforma::disco().blocca_cartella(cartella);
+        if (!ripresa.empty()) err << "mostra_scenario: " << stampabile(ripresa) << "\n";
+    } catch (const piattaforma::errore_file& e) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(piattaforma::percorso_utf8(cartella) / std::string(piattaforma::nome_giornale), ec)))
+            throw errore_mostra("la cartella " + tra_apici(cartella) +
+                                " contiene una costruzione interrotta che da qui non si può completare, e i suoi "
+                                "file sarebbero mescolati: " + e.what() +
+                                ". Ripeti la costruzione, o apri la cartella con un utente che vi può scrivere");
+        throw errore_mostra(e.what());
+    }
+}
+
 std::vector<std::string> file_di(const nomi_scenario& n, bool profilo) {
     std::vector<std::string> f = {n.celle, n.tabella};
     if (profilo) f.push_back(n.profilo);
     return f;
+}
+
+/// The name and number to show: those given, or the folder's only scenario
+/// that fits the one given.
+scenario_trovato scegli_scenario(const opzioni_mostra& o) {
+    if (o.nome && o.numero) return {*o.nome, *o.numero};
+    std::vector<scenario_trovato> adatti;
+    for (const scenario_trovato& t : scenari_in_cartella(o.cartella))
+        if ((!o.nome || t.nome == *o.nome) && (!o.numero || t.numero == *o.numero)) adatti.push_back(t);
+    if (adatti.size() == 1) return adatti.front();
+    std::string filtro;
+    if (o.nome) filtro = " con --nome " + tra_apici(*o.nome);
+    if (o.numero) filtro = " con --treno " + tra_apici(*o.numero);
+    if (adatti.empty())
+        throw errore_mostra("nessuno scenario" + filtro + " nella cartella " + tra_apici(o.cartella) +
+                            " (nessun file NOME_NUMERO.sim o NOME_NUMERO.dat)");
+    std::string elenco;
+    for (const scenario_trovato& t : adatti) elenco += "\n  --nome " + tra_apici(t.nome) + " --treno " + tra_apici(t.numero);
+    throw errore_mostra("la cartella " + tra_apici(o.cartella) + " contiene " + std::to_string(adatti.size()) +
+                        " scenari" + filtro + "; scegline uno con --nome e --treno:" + elenco);
+}
+
+/// A report that never reached its reader (a full disk, a closed pipe or
+/// standard output) is no success.
+void consegnato(std::ostream& out) {
+    if (!out.flush()) throw errore_mostra("impossibile scrivere sullo standard output: il rapporto non è arrivato");
+}
+
+// A text as JSON wants it: valid UTF-8. Names and paths are bytes; those that
+// are not UTF-8 are single-byte text, read as Latin-1 as the listing does.
+bool utf8_valido(std::string_view t) {
+    for (size_t i = 0; i < t.size();) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        // Lead byte: the number of bytes that follow, and the smallest point.
+        size_t seguito = 0;
+        uint32_t minimo = 0;
+        if ((c & 0xE0) == 0xC0) seguito = 1, minimo = 0x80;
+        else if ((c & 0xF0) == 0xE0) seguito = 2, minimo = 0x800;
+        else if ((c & 0xF8) == 0xF0) seguito = 3, minimo = 0x10000;
+        else return false;
+        if (i + seguito >= t.size()) return false;  // cut short
+        uint32_t punto = c & (0x3F >> seguito);
+        for (size_t k = 1; k <= seguito; ++k) {
+            const auto d = static_cast<unsigned char>(t[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            punto = punto << 6 | (d & 0x3F);
+        }
+        if (punto < minimo || punto > 0x10FFFF || (punto >= 0xD800 && punto <= 0xDFFF)) return false;
+        i += seguito + 1;
+    }
+    return true;
+}
+
+void in_utf8_valido(json& j) {
+    if (j.is_string()) {
+        const std::string& t = j.get_ref<const std::string&>();
+        if (!utf8_valido(t)) j = in_utf8(t);
+    } else if (j.is_structured()) {
+        for (auto& v : j) in_utf8_valido(v);
+    }
+}
+
+std::string testo_json(json j) {
+    in_utf8_valido(j);
+    return j.dump();
 }
 
 /// The rebuilt documents into `cartella` as linea.txt and treno.txt, never
@@ -69,14 +162,8 @@ int scrivi_documenti(const scenario& s, const std::string& cartella, std::ostrea
             throw errore_mostra(tra_apici(f) + " esiste già: scegli una cartella senza linea.txt né treno.txt");
     }
     const documenti_ricostruiti d = ricostruisci_documenti(s);
-    scrivi_intero(linea, d.linea);
-    try {
-        scrivi_intero(treno, d.treno);
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(piattaforma::percorso_utf8(linea), ec);
-        throw;
-    }
+    // Both documents together, or neither.
+    scrivi_uscite({{linea, d.linea}, {treno, d.treno}}, out);
     out << "scritti " << linea << " e " << treno << "\n";
     for (const std::string& m : d.mancanze) out << "manca: " << m << "\n";
     if (d.identici()) {
@@ -98,16 +185,71 @@ int scrivi_documenti(const scenario& s, const std::string& cartella, std::ostrea
 
 }  // namespace
 
+std::vector<scenario_trovato> scenari_in_cartella(const std::string& cartella) {
+    std::vector<scenario_trovato> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(piattaforma::percorso_utf8(cartella), ec), fine; !ec && it != fine;
+         it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (p.extension() != ".sim" && p.extension() != ".dat") continue;
+        const std::u8string u8 = p.stem().u8string();
+        const std::string radice(u8.begin(), u8.end());
+        const size_t tratto = radice.rfind('_');
+        if (tratto == std::string::npos || tratto == 0 || tratto + 1 == radice.size()) continue;
+        const scenario_trovato t{radice.substr(0, tratto), radice.substr(tratto + 1)};
+        if (p.extension() == ".dat" && t.numero == "linea") continue;  // a line profile
+        out.push_back(t);
+    }
+    std::sort(out.begin(), out.end(), [](const scenario_trovato& a, const scenario_trovato& b) {
+        return a.nome != b.nome ? a.nome < b.nome : a.numero < b.numero;
+    });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+bool scrivi_uscite(const std::vector<std::pair<std::string, std::string>>& uscite, std::ostream& out) {
+    std::vector<uscita_pronta> pronte;
+    try {
+        for (const auto& [percorso, dati] : uscite) {
+            if (percorso == "-") {
+                uscita_pronta u;
+                u.standard_output = true;
+                pronte.push_back(u);
+            } else {
+                pronte.push_back(prepara_uscita(percorso, dati));
+            }
+        }
+        for (size_t i = 0; i < pronte.size(); ++i) {
+            if (pronte[i].standard_output) out << uscite[i].second;
+            else consegna_uscita(pronte[i]);
+        }
+    } catch (...) {
+        for (uscita_pronta& u : pronte) scarta_uscita(u);
+        throw;
+    }
+    for (const uscita_pronta& u : pronte)
+        if (u.standard_output) return true;
+    return false;
+}
+
 int mostra_scenario(const opzioni_mostra& o, std::ostream& out, std::ostream& err) {
     try {
-        controlla_identita(o.nome, "--nome");
-        controlla_identita(o.numero, "--treno");
+        if (o.nome) controlla_identita(*o.nome, "--nome");
+        if (o.numero) controlla_identita(*o.numero, "--treno");
         controlla_cartella(o.cartella);
         if (o.confronta) controlla_cartella(*o.confronta);
+        blocca(o.cartella, err);
+        // The same folder twice is locked once: a second lock on it would wait
+        // for the first.
+        std::error_code stesso_ec;
+        if (o.confronta && !fs::equivalent(piattaforma::percorso_utf8(o.cartella),
+                                           piattaforma::percorso_utf8(*o.confronta), stesso_ec))
+            blocca(*o.confronta, err);
         if (o.confronta && (o.html || o.svg)) throw errore_mostra("--confronta non si usa con --html o --svg");
         if (o.html && o.svg && *o.html == *o.svg) throw errore_mostra("--html e --svg nominano lo stesso file");
 
-        const nomi_scenario nomi = nomi_in_cartella(o.cartella, o.nome, o.numero);
+        const scenario_trovato scelto = scegli_scenario(o);
+        const nomi_scenario nomi = nomi_in_cartella(o.cartella, scelto.nome, scelto.numero);
         for (const auto& uscita : {o.html, o.svg})
             if (uscita) controlla_uscita(*uscita, file_di(nomi, true));
 
@@ -116,41 +258,50 @@ int mostra_scenario(const opzioni_mostra& o, std::ostream& out, std::ostream& er
         if (o.documenti) controlla_cartella(*o.documenti);
 
         const scenario s = leggi_scenario(nomi, o.profilo);
-        if (o.documenti) return scrivi_documenti(s, *o.documenti, out);
+        if (o.documenti) {
+            // Its lines quote the files' texts: shown printable, and delivered.
+            std::ostringstream righe;
+            const int stato = scrivi_documenti(s, *o.documenti, righe);
+            out << stampabile(righe.str());
+            consegnato(out);
+            return stato;
+        }
         descrizione_scenario d = descrivi(s);
-        d.id.nome_chiesto = o.nome;
-        d.id.numero_chiesto = o.numero;
+        d.id.nome_chiesto = scelto.nome;
+        d.id.numero_chiesto = scelto.numero;
 
         if (o.confronta) {
-            const scenario altro_s = leggi_scenario(nomi_in_cartella(*o.confronta, o.nome, o.numero), o.profilo);
+            const scenario altro_s = leggi_scenario(nomi_in_cartella(*o.confronta, scelto.nome, scelto.numero), o.profilo);
             descrizione_scenario altro = descrivi(altro_s);
             const confronto c = confronta(d, s, altro, altro_s);
             if (o.json)
-                out << confronto_json(c).dump() << "\n";
+                out << testo_json(confronto_json(c)) << "\n";
             else
-                out << confronto_testo(c);
+                out << stampabile(confronto_testo(c));
+            consegnato(out);
             return c.uguali() ? uscita_mostrato : uscita_differenze;
         }
 
-        if (o.html) {
-            const std::string pagina = pagina_html(d, s);
-            scrivi_intero(*o.html, pagina);
-            if (!o.json) out << "scritta la pagina " << *o.html << " (" << pagina.size() << " byte)\n";
-        }
-        if (o.svg) {
-            const std::string disegno = disegno_svg(d, s);
-            scrivi_intero(*o.svg, disegno);
-            if (!o.json) out << "scritto il disegno " << *o.svg << " (" << disegno.size() << " byte)\n";
-        }
+        std::vector<std::pair<std::string, std::string>> uscite;
+        if (o.html) uscite.emplace_back(*o.html, pagina_html(d, s));
+        if (o.svg) uscite.emplace_back(*o.svg, disegno_svg(d, s));
+        // The lines that say what was written go where no page went.
+        const bool su_standard_output = scrivi_uscite(uscite, out);
+        if (!o.json && !su_standard_output)
+            for (const auto& [percorso, dati] : uscite)
+                out << stampabile((percorso == o.html ? "scritta la pagina " : "scritto il disegno ") + percorso +
+                                  " (" + std::to_string(dati.size()) + " byte)")
+                    << "\n";
         if (o.json)
-            out << elenco_json(d).dump() << "\n";
+            out << testo_json(elenco_json(d)) << "\n";
         else if (!o.html && !o.svg)
-            out << elenco_testo(d);
+            out << stampabile(elenco_testo(d));
+        consegnato(out);
         return uscita_mostrato;
     } catch (const file_illeggibile& e) {
-        err << "mostra_scenario: " << e.what() << "\n";
+        err << "mostra_scenario: " << stampabile(e.what()) << "\n";
     } catch (const errore_mostra& e) {
-        err << "mostra_scenario: " << e.what() << "\n";
+        err << "mostra_scenario: " << stampabile(e.what()) << "\n";
     }
     return uscita_errore;
 }

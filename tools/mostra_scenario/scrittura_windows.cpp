@@ -1,4 +1,4 @@
-// A page or drawing put in place whole on Windows: written under a temporary
+// Pages and drawings put in place whole on Windows: written under a temporary
 // name in its folder (a dot first, as on Linux; not given the hidden
 // attribute, which the moved file would keep), then moved over the file
 // asked for in one step. Names go to the system as UTF-16, so any folder
@@ -67,7 +67,7 @@ std::string motivo_di_sistema(DWORD codice) {
 
 }  // namespace
 
-void scrivi_intero(const std::string& percorso, const std::string& dati) {
+uscita_pronta prepara_uscita(const std::string& percorso, const std::string& dati) {
     // Narrow names are UTF-8 in this program (its manifest makes UTF-8 the
     // process code page).
     const fs::path p(in_utf16(percorso));
@@ -95,10 +95,26 @@ void scrivi_intero(const std::string& percorso, const std::string& dati) {
         }
         scritti += n;
     }
-    if (!CloseHandle(h) ||
-        !MoveFileExW(temporaneo.c_str(), p.wstring().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!CloseHandle(h)) {
         const DWORD codice = GetLastError();
         DeleteFileW(temporaneo.c_str());
         fallisci(percorso, codice);
     }
+    uscita_pronta u;
+    u.percorso = percorso;
+    u.temporaneo = in_utf8(temporaneo);
+    return u;
+}
+
+void consegna_uscita(uscita_pronta& u) {
+    const std::wstring temporaneo = in_utf16(u.temporaneo);
+    if (!MoveFileExW(temporaneo.c_str(), in_utf16(u.percorso).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        fallisci(u.percorso, GetLastError());
+    u.temporaneo.clear();
+}
+
+void scarta_uscita(uscita_pronta& u) noexcept {
+    if (!u.temporaneo.empty()) DeleteFileW(in_utf16(u.temporaneo).c_str());
+    u.temporaneo.clear();
 }

@@ -25,7 +25,7 @@ public:
         vero().scrivi_nuovo(percorso, sposta_stazione(percorso, std::string(dati)));
     }
     void verifica_posto(const std::string& percorso) override { vero().verifica_posto(percorso); }
-    void blocca_cartella(const std::string& cartella) override { vero().blocca_cartella(cartella); }
+    std::string blocca_cartella(const std::string& cartella) override { return vero().blocca_cartella(cartella); }
 
     // The train description's bytes are gathered, changed, and handed on whole.
     void sostituisci_insieme(const std::vector<piattaforma::file_da_scrivere>& file) override {
