@@ -270,7 +270,7 @@ TEST_F(cartella_ostile, una_cartella_condivisa_con_file_di_un_altro_lascia_inter
     const auto prima = contenuti(cartella.percorso());
     a_utente_normale(cartella.percorso());
     // Writable by all, so that opening them for writing passes.
-    for (const char* nome : {tabella_sim, celle_dat}) {
+    for (const std::string& nome : {tabella_sim, celle_dat}) {
         ASSERT_EQ(::lchown((cartella / nome).c_str(), 0, 0), 0);
         fs::permissions(cartella / nome, static_cast<fs::perms>(0666));
     }
