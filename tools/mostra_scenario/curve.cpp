@@ -89,6 +89,19 @@ void rilevatore_curve::riga(int64_t indice, const riga_profilo& valori) {
         return;
     }
 
+    // The common row first: one more straight metre after a straight run,
+    // exactly as fed. Straight is the first k tried below and no other k
+    // is tried before it, so this takes what the search would take.
+    if (k_tratto_ == 0 && r <= ultima_riga_diritta_ && valori[0].tag == valore_profilo::doppio &&
+        valori[1].tag == valore_profilo::doppio) {
+        double xn, yn;
+        punto_diritto(x0_, y0_, x1_, y1_, xn, yn);
+        if (stessi_bit(xn, valori[0].numero) && stessi_bit(yn, valori[1].numero)) {
+            x0_ = x1_, y0_ = y1_, x1_ = xn, y1_ = yn;
+            return;
+        }
+    }
+
     // Which k the row may be turned by, given the run before it: a straight
     // row only where completing the plan reaches; a curved one below the
     // limit, and a new curve only where a curve line can start (after a

@@ -429,7 +429,8 @@ descrizione_scenario descrivi(const scenario& s) {
                     misura = false;
                     continue;
                 }
-                lunghezza += std::hypot(b[0].numero - a[0].numero, b[1].numero - a[1].numero);
+                const double dx = b[0].numero - a[0].numero, dy = b[1].numero - a[1].numero;
+                lunghezza += std::sqrt(dx * dx + dy * dy);
                 a = b;
                 ultima = r;
             }
