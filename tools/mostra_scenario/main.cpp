@@ -8,6 +8,7 @@
 
 #include "mostra_scenario.h"
 #include "platform/console.h"
+#include "versione_strumenti.h"
 
 namespace {
 
@@ -32,8 +33,12 @@ int main(int argc, char** argv) {
         "uso, file mancante, troncato, troppo grande, estraneo o di un altro scenario, file non scrivibile.",
         "mostra_scenario"};
     app.set_help_flag("-h,--help", "mostra questo aiuto ed esce");
+    app.set_version_flag("--versione,--version", "mostra_scenario " VERSIONE_STRUMENTI, "mostra la versione ed esce");
     app.failure_message(messaggio_di_uso);
-    app.add_option("CARTELLA", o.cartella, "la cartella che contiene i file dello scenario")->required();
+    app.add_option("CARTELLA", o.cartella,
+                   "la cartella che contiene i file dello scenario, o uno dei suoi file (NOME_NUMERO.sim, "
+                   "NOME_NUMERO.dat, NOME_linea.dat): la cartella e i nomi vengono da quello")
+        ->required();
     app.add_option("--nome", o.nome, "nome dello scenario, primo pezzo dei nomi dei file")->capture_default_str();
     app.add_option("--treno", o.numero, "numero del treno, secondo pezzo dei nomi dei file")->capture_default_str();
     app.add_flag("--senza-profilo", senza_profilo, "non legge il profilo della linea (NOME_linea.dat): niente pianta");
@@ -47,11 +52,12 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int stato = app.exit(e);
-        return stato == 0 ? uscita_mostrato : uscita_errore;
+        return piattaforma::prima_di_chiudere(stato == 0 ? uscita_mostrato : uscita_errore);
     }
     o.profilo = !senza_profilo;
     if (opz_html->count()) o.html = html;
     if (opz_svg->count()) o.svg = svg;
     if (opz_confronta->count()) o.confronta = confronta;
-    return mostra_scenario(o, std::cout, std::cerr);
+    o.dal_desktop = piattaforma::console_propria();
+    return piattaforma::prima_di_chiudere(mostra_scenario(o, std::cout, std::cerr));
 }

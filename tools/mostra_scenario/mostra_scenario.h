@@ -15,7 +15,15 @@ struct opzioni_mostra {
     bool profilo = true;
     bool json = false;
     std::optional<std::string> html, svg, confronta;
+    /// Started from the desktop: with nothing else asked, the page is written
+    /// beside the scenario's files and opened in the default browser.
+    bool dal_desktop = false;
 };
+
+/// CARTELLA may name one of the scenario's files: its folder and the names
+/// come from it (NOME_NUMERO.sim or .dat; NOME_linea.dat with the one
+/// NOME_*.sim beside it). A folder leaves the options as they are.
+void da_un_file(opzioni_mostra& o);
 
 // Exit statuses.
 inline constexpr int uscita_mostrato = 0;
