@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 secondi="${FUZZ_SECONDI:-60}"
 asan="${ASAN_BUILD:-build-asan}"
 fuzz="${FUZZ_BUILD:-build-fuzz}"
-bersagli=(lettore_campi catena controllo mostra)
+bersagli=(lettore_campi catena controllo mostra codifica)
 
 ./tools/installa_dipendenze.sh clang libclang-rt-14-dev
 
@@ -38,7 +38,7 @@ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COM
 cmake --build "$fuzz" -j2 --target fuzz_semi "${bersagli[@]/#/fuzz_}"
 
 # Seeds from the documents the program writes today, beside the committed corpus.
-mkdir -p "$fuzz/semi/catena" "$fuzz/semi/lettore_campi" "$fuzz/semi/controllo" "$fuzz/semi/mostra"
+mkdir -p "$fuzz/semi/catena" "$fuzz/semi/lettore_campi" "$fuzz/semi/controllo" "$fuzz/semi/mostra" "$fuzz/semi/codifica"
 "$fuzz/bin/fuzz_semi" "$fuzz/semi"
 # The check reads the same input as the whole build.
 cp "$fuzz/semi/catena/"* "$fuzz/semi/controllo/"

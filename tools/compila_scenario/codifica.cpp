@@ -120,12 +120,22 @@ std::optional<std::string> in_1252(std::string_view t, origine da, carattere_sen
     std::string testo;
     testo.reserve(t.size());
     int32_t riga = 1, colonna = 1;
+    // Single-byte text is Windows-1252 already: only a NUL is refused.
+    if (da == origine::un_byte) {
+        for (char c : t) {
+            if (c == '\0') {
+                senza_byte = {0, riga, colonna};
+                return std::nullopt;
+            }
+            if (c == '\n') ++riga, colonna = 1;
+            else ++colonna;
+        }
+        return std::string(t);
+    }
     while (i < t.size()) {
         uint32_t punto = 0;
         if (da == origine::utf8)
             punto = leggi_utf8(t, i);
-        else if (da == origine::un_byte)
-            punto = static_cast<unsigned char>(t[i++]);
         else
             punto = leggi_utf16(t, i, da == origine::utf16_be);
         // A broken sequence has no byte, nor has NUL in a text document.

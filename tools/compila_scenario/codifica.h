@@ -40,7 +40,7 @@ std::optional<origine> sembra_utf16(std::string_view byte);
 bool sembra_utf8(std::string_view byte);
 
 /// Decodes UTF-16 (`da`: its byte order; a byte-order mark is dropped) or
-/// UTF-8 into Windows-1252. On a character with no byte, or a broken
+/// UTF-8 into Windows-1252; single-byte text is returned as it is. On a character with no byte, or a broken
 /// sequence, fills `senza_byte` and returns nothing.
 std::optional<std::string> in_1252(std::string_view byte, origine da, carattere_senza_byte& senza_byte);
 
