@@ -3,9 +3,9 @@
 #
 #   tests/installazione/prova_installazione.sh BUILD PREFIX
 #
-# Checks: the prefix holds exactly the three programs in bin/ and the README
-# and the authors' reference in share/doc/scenario_builder/ (the same bytes as
-# the sources); no program misses a library; the installed builder writes
+# Checks: the prefix holds exactly the three programs in bin/, the README in
+# share/doc/scenario_builder/ and every manual of docs/ in its docs/ (the
+# same bytes as the sources); no program misses a library; the installed builder writes
 # its six files next to itself; the installed compila_scenario compiles a
 # small route and the installed mostra_scenario shows it and the builder's
 # scenario.
@@ -22,18 +22,21 @@ build=$1 prefisso=$2
 rm -rf "$prefisso"
 cmake --install "$build" --prefix "$prefisso" >/dev/null || fallisci "cmake --install non riesce"
 
-attesi="bin/compila_scenario
-bin/genera_scenario
-bin/mostra_scenario
-share/doc/scenario_builder/README.md
-share/doc/scenario_builder/documenti.md"
+doc=share/doc/scenario_builder
+attesi="$( {
+    printf '%s\n' bin/compila_scenario bin/genera_scenario bin/mostra_scenario "$doc/README.md"
+    for m in "$radice"/docs/*.md; do echo "$doc/docs/${m##*/}"; done
+} | LC_ALL=C sort)"
 presenti="$(cd "$prefisso" && find . -type f -printf '%P\n' | LC_ALL=C sort)"
 [[ "$presenti" == "$attesi" ]] || fallisci "installati:
 $presenti
 attesi:
 $attesi"
-cmp -s "$radice/README.md" "$prefisso/share/doc/scenario_builder/README.md" || fallisci "README.md diverso"
-cmp -s "$radice/docs/documenti.md" "$prefisso/share/doc/scenario_builder/documenti.md" || fallisci "documenti.md diverso"
+cmp -s "$radice/README.md" "$prefisso/$doc/README.md" || fallisci "README.md diverso"
+for m in "$radice"/docs/*.md; do
+    cmp -s "$m" "$prefisso/$doc/docs/${m##*/}" || fallisci "docs/${m##*/} diverso"
+done
+[[ -f $prefisso/$doc/docs/documenti.md && -f $prefisso/$doc/docs/formati.md ]] || fallisci "manuali mancanti"
 
 bin="$prefisso/bin"
 for p in genera_scenario compila_scenario mostra_scenario; do

@@ -20,7 +20,7 @@
 #  - mostra_scenario.exe on the scenarios the Linux tool built: the same
 #    listing, JSON, page and drawing, comparison, and errors for spoiled
 #    files, as the Linux tool; a page in a folder outside the code page;
-#  - the zip holds exactly the files the README lists, its text files end
+#  - the zip holds exactly the files docs/sviluppo.md lists, its text files end
 #    their lines in CR LF, and its programs, unpacked into a folder named
 #    with blanks and accents, write what the Linux programs write.
 # Everything it makes stays in WIN64_BUILD/prova_strumenti/.
@@ -385,17 +385,17 @@ verificato "mostra_scenario.exe: una pagina che non si può scrivere, stato 2 e 
 
 # ------------------------------------------------------------ the zip
 
-# The README lists the zip's files in the block that follows the line
+# docs/sviluppo.md lists the zip's files in the block that follows the line
 # "The zip holds:", one name an indented line.
 attesi="$(awk '/^The zip holds:$/ {dentro = 1; next} dentro && /^    [^ ]/ {print $1; visto = 1; next}
-               dentro && visto && !/^    / {exit}' "$radice/README.md" | LC_ALL=C sort)"
-[[ -n $attesi ]] || fallisci "il README non elenca il contenuto dello zip"
+               dentro && visto && !/^    / {exit}' "$radice/docs/sviluppo.md" | LC_ALL=C sort)"
+[[ -n $attesi ]] || fallisci "docs/sviluppo.md non elenca il contenuto dello zip"
 presenti="$(unzip -Z1 "$zip_dist" | LC_ALL=C sort)"
 [[ "$presenti" == "$attesi" ]] || fallisci "lo zip contiene:
 $presenti
-il README elenca:
+docs/sviluppo.md elenca:
 $attesi"
-verificato "lo zip contiene esattamente i $(wc -l <<<"$attesi") file che il README elenca"
+verificato "lo zip contiene esattamente i $(wc -l <<<"$attesi") file che docs/sviluppo.md elenca"
 
 z="$lavoro/zip/Cartella di prova è à ù"
 mkdir -p "$z"
@@ -405,7 +405,9 @@ for p in genera_scenario compila_scenario mostra_scenario; do
     uguali "$win64/bin/$p.exe" "$z/$p.exe" "lo zip: $p.exe"
 done
 uguali "$win32/bin/genera_scenario.exe" "$z/32bit/genera_scenario.exe" "lo zip: 32bit/genera_scenario.exe"
-for coppia in README.md:README.md docs/documenti.md:docs/documenti.md tools/distribuzione/LEGGIMI.txt:LEGGIMI.txt; do
+testi=(README.md:README.md tools/distribuzione/LEGGIMI.txt:LEGGIMI.txt)
+for m in "$radice"/docs/*.md; do testi+=("docs/${m##*/}:docs/${m##*/}"); done
+for coppia in "${testi[@]}"; do
     sorgente="$radice/${coppia%%:*}" testo="$z/${coppia#*:}"
     [[ -z "$(tr -d '\n' <"$testo" | tr -d '\r')" ]] && fallisci "$testo è vuoto"
     # Every line ends in CR LF: no LF without its CR, no CR without its LF.
@@ -414,7 +416,7 @@ for coppia in README.md:README.md docs/documenti.md:docs/documenti.md tools/dist
         fallisci "$testo ha CR fuori posto"
     uguali <(tr -d '\r' <"$sorgente") <(tr -d '\r' <"$testo") "lo zip: ${coppia#*:}"
 done
-verificato "lo zip: i programmi costruiti; README, riferimento e LEGGIMI con righe CR LF"
+verificato "lo zip: i programmi costruiti; README, manuali e LEGGIMI con righe CR LF"
 
 # Its programs, run from the unpacked folder, against the Linux programs.
 g_linux="$lavoro/zip/genera_linux"

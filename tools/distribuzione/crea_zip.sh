@@ -4,9 +4,9 @@
 #   tools/distribuzione/crea_zip.sh WIN64_BUILD WIN32_BUILD ZIP
 #
 # Packs, under one folder scenario_builder/: the three 64-bit programs, the
-# 32-bit builder in 32bit/, the README and the authors' reference with CR LF
-# line ends, and the Italian note LEGGIMI.txt. The README lists the same
-# files; tests/windows/prova_strumenti_wine.sh checks the two agree.
+# 32-bit builder in 32bit/, the README and the manuals of docs/ with CR LF
+# line ends, and the Italian note LEGGIMI.txt. docs/sviluppo.md lists the
+# same files; tests/windows/prova_strumenti_wine.sh checks the two agree.
 set -euo pipefail
 
 [[ $# -eq 3 ]] || {
@@ -31,7 +31,9 @@ cp "$win32/bin/genera_scenario.exe" "$cartella/32bit/"
 # Text with CR LF line ends, whatever the source had (LF, or already CR LF).
 con_crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$1" >"$2"; }
 con_crlf "$radice/README.md" "$cartella/README.md"
-con_crlf "$radice/docs/documenti.md" "$cartella/docs/documenti.md"
+for manuale in "$radice"/docs/*.md; do
+    con_crlf "$manuale" "$cartella/docs/${manuale##*/}"
+done
 con_crlf "$radice/tools/distribuzione/LEGGIMI.txt" "$cartella/LEGGIMI.txt"
 
 rm -f "$zip_finale"
