@@ -44,7 +44,9 @@ clean:
 #   make test-windows  runs the builder under wine and compares its files
 #                      with the Linux program's (tests/windows/prova_wine.sh);
 #                      then the tools against their Linux twins and the zip
-#                      (tests/windows/prova_strumenti_wine.sh); make test
+#                      (tests/windows/prova_strumenti_wine.sh), and a tool
+#                      in a console of its own with a screenshot
+#                      (tests/windows/prova_console_wine.sh); make test
 #                      runs it too
 WIN64_BUILD ?= build-win64
 WIN32_BUILD ?= build-win32
@@ -68,6 +70,7 @@ dist: windows
 test-windows: build windows dist
 	./tests/windows/prova_wine.sh $(BUILD) $(WIN64_BUILD) $(WIN32_BUILD)
 	./tests/windows/prova_strumenti_wine.sh $(BUILD) $(WIN64_BUILD) $(WIN32_BUILD) $(DIST_ZIP)
+	./tests/windows/prova_console_wine.sh $(WIN64_BUILD)
 
 clean: clean-windows
 clean-windows:

@@ -188,8 +188,8 @@ TEST_F(chiamata, errori_di_uso) {
     rifiutato(documenti() + " -o " + q(linea),
               rifiuto("'" + linea.string() + "' non è una cartella: -o vuole la cartella dei file binari"));
     // cmd's trap: -o "...\uscita\" hands the tool '...\uscita"'; the hint names the folder meant.
-    rifiutato(documenti() + " -o " + q(uscita.percorso().string() + "\\\""),
-              rifiuto("la cartella di uscita '" + uscita.percorso().string() + "\\\"' non esiste: una barra "
+    rifiutato(documenti() + " -o " + q(uscita.percorso().string() + "\""),
+              rifiuto("la cartella di uscita '" + uscita.percorso().string() + "\"' non esiste: una barra "
                       "rovesciata subito prima delle virgolette di chiusura le fa entrare nel nome; togli la barra "
                       "finale (scrivi \"" + uscita.percorso().string() + "\")"));
     // The train number "linea" would give the cells and the profile one name.

@@ -39,13 +39,14 @@ std::string cartella_senza_separatore(std::string cartella) {
     return cartella;
 }
 
-// The command prompt reads \" as a quote that belongs to the argument: -o
-// "C:\uscita\" gives the tool 'C:\uscita"', and the arguments after it too.
+// The command prompt's trap: in -o "C:\uscita\" the backslash makes the
+// closing quote part of the argument, which reaches the tool as
+// 'C:\uscita"' (with any arguments after it). No folder name holds a quote.
 std::string consiglio_virgolette(const std::string& percorso) {
     const size_t virgolette = percorso.find('"');
-    if (virgolette == std::string::npos || virgolette == 0 || percorso[virgolette - 1] != '\\') return "";
+    if (virgolette == std::string::npos || virgolette == 0) return "";
     return ": una barra rovesciata subito prima delle virgolette di chiusura le fa entrare nel nome; togli la barra "
-           "finale (scrivi \"" + percorso.substr(0, virgolette - 1) + "\")";
+           "finale (scrivi \"" + percorso.substr(0, virgolette) + "\")";
 }
 
 void controlla_identita(const std::string& valore, const char* opzione) {
