@@ -37,10 +37,8 @@ con_crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$1" >"$2"; }
 for manuale in documenti compila_scenario mostra_scenario formati; do
     con_crlf "$radice/docs/$manuale.md" "$cartella/docs/$manuale.md"
 done
-{
-    printf '\xef\xbb\xbf'
-    con_crlf "$radice/tools/distribuzione/GUIDA.txt" /dev/stdout
-} >"$cartella/GUIDA.txt"
+printf '\xef\xbb\xbf' >"$cartella/GUIDA.txt"
+sed -e 's/\r$//' -e 's/$/\r/' "$radice/tools/distribuzione/GUIDA.txt" >>"$cartella/GUIDA.txt"
 
 # The reference's complete route, from its own code blocks: what the
 # reference states is what the samples hold.
