@@ -158,10 +158,6 @@ std::string documento_dell_autore(const stato_compilazione& s, const opzioni_com
     return s.documento_errore;
 }
 
-const char* codice_utf16_o_utf8(const std::string& nota) {
-    return nota.find("UTF-16") != std::string::npos ? codice_utf16 : codice_utf8;
-}
-
 // A folder the tool chose, in full, so that the author finds it.
 std::string percorso_intero(const std::string& cartella) {
     std::error_code ec;
@@ -282,6 +278,7 @@ documento_letto leggi_e_converti(const std::string& percorso, const std::string&
                                 std::to_string(senza.colonna) +
                                 " non ha un byte nella codifica Windows-1252: toglilo, poi salva come «ANSI»");
         letto.testo = std::move(*convertito);
+        letto.codice = utf16 ? codice_utf16 : codice_utf8;
         letto.nota = "il documento " + salvato +
                      ": letto convertito nella codifica a un byte Windows-1252 (nel Blocco note: «ANSI»); "
                      "salvalo come «ANSI» e non ci sarà niente da convertire";
@@ -485,8 +482,8 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& data, st
         auto nota = [&note](std::string documento, const char* codice, std::string messaggio) {
             note.push_back({std::move(documento), 0, 0, gravita::avviso, codice, std::move(messaggio), false, 0});
         };
-        if (!linea.nota.empty()) nota(o.linea, codice_utf16_o_utf8(linea.nota), linea.nota);
-        if (!treno.nota.empty()) nota(o.treno, codice_utf16_o_utf8(treno.nota), treno.nota);
+        if (!linea.nota.empty()) nota(o.linea, linea.codice, linea.nota);
+        if (!treno.nota.empty()) nota(o.treno, treno.codice, treno.nota);
         if (scambiati)
             nota("", codice_ordine_inverso,
                  "i due documenti erano in ordine inverso: " + tra_apici(o.linea) + " è la descrizione della linea e " +

@@ -82,7 +82,8 @@ std::string leggi_documento_autore(const std::string& percorso, const std::strin
 /// A document as read, and what was done to its encoding ("" for nothing).
 struct documento_letto {
     std::string testo;
-    std::string nota;  // the warning that tells the conversion
+    std::string nota;           // the warning that tells the conversion
+    const char* codice = "";    // its name: codice_utf16 or codice_utf8
 };
 
 /// The document brought to single-byte text: UTF-16 always, UTF-8 with
