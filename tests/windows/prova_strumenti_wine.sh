@@ -439,7 +439,7 @@ done
 # The guide starts with the UTF-8 BOM, so that Notepad reads its accents.
 [[ "$(head -c 3 "$z/GUIDA.txt" | od -An -tx1 | tr -d ' ')" == efbbbf ]] || fallisci "GUIDA.txt non comincia con il BOM UTF-8"
 testi=(tools/distribuzione/GUIDA.txt:GUIDA.txt)
-for m in documenti compila_scenario mostra_scenario formati; do testi+=("docs/$m.md:docs/$m.md"); done
+for manuale in documenti compila_scenario mostra_scenario formati; do testi+=("docs/$manuale.md:docs/$manuale.md"); done
 for coppia in "${testi[@]}"; do
     sorgente="$radice/${coppia%%:*}" testo="$z/${coppia#*:}"
     [[ -z "$(tr -d '\n' <"$testo" | tr -d '\r')" ]] && fallisci "$testo è vuoto"
