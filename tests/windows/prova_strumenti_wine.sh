@@ -539,7 +539,7 @@ for chi in linux win64 win32; do
     [[ "$(cat "$p/$chi.status")" == 0 ]] || fallisci "dal desktop ($chi): $(cat "$p/$chi.err")"
     (($(cat "$p/$chi.fine") - $(cat "$p/$chi.inizio") >= 2900000000)) ||
         fallisci "dal desktop ($chi): il programma non ha atteso Invio"
-    [[ "$(tail -c 26 "$p/$chi.err")" == $'\nPremi Invio per chiudere' ]] || fallisci "dal desktop ($chi): $(cat "$p/$chi.err")"
+    [[ "$(tail -c 25 "$p/$chi.err")" == $'\nPremi Invio per chiudere' ]] || fallisci "dal desktop ($chi): $(cat "$p/$chi.err")"
     grep -qF "scritti in '$dir': Valle_linea.dat, Valle_12.sim, Valle_12.dat" "$p/$chi.out" ||
         fallisci "dal desktop ($chi): $(cat "$p/$chi.out")"
     [[ -z "$(contenuto "$p/$chi/altrove")" ]] || fallisci "dal desktop ($chi): file in altrove: $(contenuto "$p/$chi/altrove")"
