@@ -7,10 +7,12 @@
 #include <optional>
 #include <string_view>
 
+#include "code_pass/passo_codici.h"
 #include "reader/lettore_campi.h"
 #include "records/codici_errore.h"
 #include "records/posizioni.h"
 #include "records/records.h"
+#include "records/regole.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ using doc = documento_controllato;
 
 constexpr int64_t lunghezza_massima = 1000000;
 constexpr int64_t tratto_oltre_la_fine = 7000;
+constexpr int64_t riga_massima_profilo = 1000000;  // a curve that traces the plan this far is error 103
 constexpr int64_t margine_linea = 100;    // a line-document item needs 100 m before the last cell
 constexpr int64_t margine_oggetti = 100;  // so do signals, slowdowns, code cuts and the profiles
 constexpr int64_t margine_stazione = 800;
@@ -186,6 +189,20 @@ struct occupante {
     doc documento = doc::linea;
     int32_t riga = 0;
     const char* cosa = "";
+    int16_t valore_1 = 0;  // what the code placement pass reads: a slowdown's speed, a code point's value
+};
+
+/// A slowdown line, for the findings about what the code placement pass does with it.
+struct rallentamento_nelle_celle {
+    int32_t riga = 0, colonna = 0;
+    int64_t inizio = 0, fine = 0;
+    bool fine_propria = true;
+};
+
+/// A breakpoint line of the general section.
+struct progressiva_vista {
+    terna_progressiva terna;
+    int32_t riga = 0, colonna = 0;
 };
 
 struct stazione_vista {
@@ -252,8 +269,9 @@ private:
     void chiavi_generali(const std::string& f);
     void smista_linea(const std::string& f);
     void lunghezza();
-    void progressiva();
+    void progressiva(int quale);
     void ripetizione(const std::string& chiave);
+    void progressive_ordinate();
     void pendenza();
     void curva(const std::string& chiave);
     void montagna();
@@ -280,7 +298,13 @@ private:
     std::string gia_occupata(const char* cosa, int64_t cella) const;
     void cella_identita(int64_t cella, int64_t valore_1, int64_t valore_2, const char* cosa);
     void fuori_ordine(int64_t p, int64_t& precedente, const char* cosa);
-    void intervallo_16(int64_t v, const char* cosa);
+    void troncato(int64_t v, int64_t bit, const std::string& cosa);
+    const char* sostituita_dalla_fermata(const occupante& o, int32_t& codice_se_prima) const;
+    void fermata(int64_t cella);
+    void passo_dei_codici();
+    void errore_nominato(std::string codice, std::string messaggio) {
+        segnala(gravita::errore, std::move(codice), std::move(messaggio), riga_voce_, colonna_voce_);
+    }
 
     bool profilo_;
     doc documento_ = doc::linea;
@@ -301,6 +325,7 @@ private:
 
     // What the line document set up.
     int64_t lunghezza_ = -1;
+    std::array<std::optional<progressiva_vista>, 3> progressive_{};  // "tre", "due", "uno"
     std::vector<occupante> celle_;
     int32_t prossima_indicazione_ = prima_voce_indicazione;
     int32_t montagne_ = 0;
@@ -319,6 +344,7 @@ private:
     std::optional<stazione_vista> stazione_precedente_;
     int64_t orario_precedente_ = 0;
     int32_t stazioni_ = 0;
+    std::vector<rallentamento_nelle_celle> rallentamenti_nelle_celle_;
 
     // For the two documents together.
     int voci_linea_riconosciute_ = 0, voci_treno_in_linea_ = 0;
@@ -684,10 +710,124 @@ void controllo::fuori_ordine(int64_t p, int64_t& precedente, const char* cosa) {
     precedente = p;
 }
 
-void controllo::intervallo_16(int64_t v, const char* cosa) {
-    if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
-        avviso("fuori_intervallo", std::string(cosa) + " " + n(v) + " non sta in 16 bit: è memorizzato come " +
-                                       n(static_cast<int16_t>(static_cast<uint16_t>(v))));
+// A computed value kept in a 16-bit (signed) or 8-bit (0 to 255) field
+// that cannot hold it: the low bits make another value.
+void controllo::troncato(int64_t v, int64_t bit, const std::string& cosa) {
+    const int64_t memorizzato = bit == 16 ? int64_t{static_cast<int16_t>(static_cast<uint16_t>(v))}
+                                          : int64_t{static_cast<uint8_t>(v)};
+    if (memorizzato == v) return;
+    segnala(gravita::errore, "valore_troncato",
+            cosa + " vale " + n(v) + ", che non sta nel suo campo (" +
+                (bit == 16 ? "da -32768 a 32767" : "da 0 a 255") + "): è memorizzato come " + n(memorizzato),
+            riga_voce_, colonna_voce_);
+}
+
+// What a stopping cell loses when it replaces an item of the train
+// description, and the error the item would give if the station came first;
+// nullptr for what the reference lets it replace (a board, a marker).
+const char* controllo::sostituita_dalla_fermata(const occupante& o, int32_t& codice_se_prima) const {
+    if (o.documento != doc::treno) return nullptr;
+    switch (o.tipo) {
+        case cella_segnale: codice_se_prima = codice::segnale_occupato; return "il segnale è perso";
+        case cella_fine_rallentamento:
+            codice_se_prima = codice::fine_occupata;
+            return "il rallentamento resta senza fine (il passo dei codici la cerca oltre)";
+        case cella_inizio_rallentamento:
+            codice_se_prima = codice::inizio_occupato;
+            return "il rallentamento resta senza inizio";
+        case cella_avviso_rallentamento:
+            codice_se_prima = codice::avviso_occupato;
+            return "il rallentamento resta senza cartello di avviso";
+        case cella_gradino_rallentamento:
+            codice_se_prima = codice::gradino_occupato;
+            return "il rallentamento perde un gradino di preavviso";
+        case cella_codice_con_valore:
+        case cella_codice_senza_valore:
+            codice_se_prima = codice::abbattimento_occupato;
+            return "il punto di codice è perso";
+        default: return nullptr;
+    }
+}
+
+// A station's stopping cell replaces whatever its cell holds.
+void controllo::fermata(int64_t cella) {
+    int32_t codice_se_prima = 0;
+    const char* perdita = nullptr;
+    occupante prima;
+    if (celle_note() && cella >= 0 && cella < static_cast<int64_t>(celle_.size())) {
+        prima = celle_[static_cast<size_t>(cella)];
+        perdita = sostituita_dalla_fermata(prima, codice_se_prima);
+    }
+    if (perdita == nullptr) {
+        occupa(cella, cella_stazione, "la fermata della stazione", 0);
+        return;
+    }
+    celle_[static_cast<size_t>(cella)] = {cella_stazione, documento_, riga_voce_, "la fermata della stazione", 0};
+    for (rallentamento_nelle_celle& r : rallentamenti_nelle_celle_)
+        if (r.fine == cella && prima.tipo == cella_fine_rallentamento) r.fine_propria = false;
+    errore_nominato("fermata_sostituisce",
+                    "la fermata della stazione nella cella " + n(cella) + " sostituisce " + prima.cosa +
+                        " della riga " + n(prima.riga) + ": " + perdita + "; con le stazioni scritte prima, il "
+                        "compilatore rifiuterebbe la riga " + n(prima.riga) + " con l'errore " + n(codice_se_prima));
+}
+
+// The code placement pass over the cells as the documents leave them: the
+// code point it would put in the identity cell, and a slowdown where it
+// stops putting them. Only for documents the compiler takes whole: after a
+// build error the cells are not the compiler's.
+void controllo::passo_dei_codici() {
+    const bool errori = std::any_of(esito.begin(), esito.end(), [](const diagnostica& d) {
+        return d.livello == gravita::errore && codice_numerico(d) != 0;
+    });
+    if (!celle_note() || errori) return;
+    stato_compilazione s;
+    s.celle.resize(celle_.size());
+    for (size_t i = 0; i < celle_.size(); ++i) {
+        s.celle[i].tipo_cella = celle_[i].tipo;
+        s.celle[i].valore_1 = celle_[i].valore_1;
+    }
+    // The slowdown starting in each cell (one at most: a start needs a free cell).
+    std::vector<int32_t> per_inizio(celle_.size(), -1);
+    for (size_t i = 0; i < rallentamenti_nelle_celle_.size(); ++i) {
+        const int64_t inizio = rallentamenti_nelle_celle_[i].inizio;
+        if (inizio >= 0 && inizio < static_cast<int64_t>(celle_.size()))
+            per_inizio[static_cast<size_t>(inizio)] = static_cast<int32_t>(i);
+    }
+    auto rallentamento_in = [&](int64_t inizio) -> const rallentamento_nelle_celle* {
+        if (inizio < 0 || inizio >= static_cast<int64_t>(per_inizio.size())) return nullptr;
+        const int32_t i = per_inizio[static_cast<size_t>(inizio)];
+        return i < 0 ? nullptr : &rallentamenti_nelle_celle_[static_cast<size_t>(i)];
+    };
+    auto descrivi = [&](int64_t c) {
+        const occupante& o = celle_[static_cast<size_t>(c)];
+        if (o.tipo != cella_vuota) return std::string(o.cosa) + " della riga " + n(o.riga) +
+                                          (o.documento == doc::linea ? " della descrizione della linea" : "");
+        return std::string("un punto di codice che il passo vi ha già messo");
+    };
+    osservatore_codici osservatore;
+    osservatore.posato = [&](int64_t cella, int64_t esaminata) {
+        if (cella != 1) return;
+        const rallentamento_nelle_celle* r = rallentamento_in(esaminata);
+        if (r == nullptr) return;
+        segnala(gravita::errore, "codice_nella_cella_1",
+                "il passo dei codici mette un punto di codice (180) prima dell'inizio di questo rallentamento "
+                "(cella " + n(esaminata) + ") nella cella 1, dove il compilatore timbra l'identità dello scenario, "
+                "perché le celle 3 e 2 sono occupate (" + descrivi(3) + "; " + descrivi(2) +
+                    "): la compilazione finirà con l'errore 1250; sposta il rallentamento o libera una di quelle "
+                    "celle",
+                r->riga, r->colonna);
+    };
+    osservatore.errore = [&](int32_t codice_errore, int64_t cella, int64_t esaminata) {
+        if (codice_errore != codice::codice_dentro_rallentamento) return;
+        const rallentamento_nelle_celle* r = rallentamento_in(esaminata);
+        if (r == nullptr || !r->fine_propria || cella >= r->fine) return;
+        segnala(gravita::errore, "codici_interrotti",
+                "nel rallentamento, le celle " + n(cella - 1) + ", " + n(cella) + " e " + n(cella + 1) +
+                    " sono occupate: il passo dei codici non vi mette il punto di codice (errore 13) e da lì alla "
+                    "fine del rallentamento (cella " + n(r->fine) + ") non ne mette altri",
+                r->riga, r->colonna);
+    };
+    posiziona_codici(s, &osservatore);
 }
 
 // ---- the line document ----
@@ -703,19 +843,54 @@ void controllo::lunghezza() {
         errore(codice::guasto, "lunghezza della linea " + n(l) + " m: non resta alcuna cella");
         return;
     }
+    if (profilo_ && int64_t{l} + tratto_oltre_la_fine < 0) {
+        errore(codice::guasto, "lunghezza della linea " + n(l) + " m: il tracciato non ha alcuna riga");
+        return;
+    }
     if (l <= 0) avviso("lunghezza_non_valida", "lunghezza della linea " + n(l) + " m: la linea non ha celle proprie");
     lunghezza_ = l;
     celle_.assign(static_cast<size_t>(ultima) + 1, occupante{});
 }
 
-void controllo::progressiva() {
+void controllo::progressiva(int quale) {
     const int32_t p = numero("posizione della progressiva");
     const int32_t v = numero("valore della progressiva");
-    numero("segno della progressiva");
+    const int32_t segno = numero("segno della progressiva");
     if (p % metri_per_cella != 0 || v % metri_per_cella != 0)
         avviso_voce("progressiva_non_multipla",
                     "posizione o valore della progressiva non multipli di 50: la compilazione finirà con "
                     "l'errore 2");
+    progressive_[static_cast<size_t>(quale)] = progressiva_vista{{p, v, segno}, riga_voce_, colonna_voce_};
+}
+
+// After the general section the compiler sorts the three breakpoints; a
+// rule that finds no order leaves all three entries at 0.
+void controllo::progressive_ordinate() {
+    static constexpr const char* nomi[] = {"tre", "due", "uno"};
+    std::array<terna_progressiva, 3> tdu{};
+    const progressiva_vista* ultima = nullptr;
+    for (size_t i = 0; i < 3; ++i) {
+        if (!progressive_[i]) continue;
+        tdu[i] = progressive_[i]->terna;
+        if (ultima == nullptr || progressive_[i]->riga > ultima->riga) ultima = &*progressive_[i];
+    }
+    const bool scritte =
+        std::any_of(tdu.begin(), tdu.end(), [](const terna_progressiva& t) { return t != terna_progressiva{}; });
+    if (ultima == nullptr || !scritte || ordina_progressive(tdu) != std::array<terna_progressiva, 3>{}) return;
+    std::string perche;
+    if (int64_t{tdu[0].posizione} + tdu[1].posizione + tdu[2].posizione != 0) {
+        const int32_t massima = std::max({tdu[0].posizione, tdu[1].posizione, tdu[2].posizione});
+        std::string chi;
+        for (size_t i = 3; i-- > 0;)
+            if (tdu[i].posizione == massima) chi += std::string(chi.empty() ? "'" : " e '") + nomi[i] + "'";
+        perche = "le progressive " + chi + " hanno la stessa posizione, la più grande (" + n(massima) +
+                 " m): il compilatore non sa ordinarle e azzera tutte e tre le voci (posizioni, valori e segni); "
+                 "dai a ciascuna una posizione diversa";
+    } else {
+        perche = "le posizioni delle progressive sommano a 0, e allora il compilatore le ordina per valore: nessun "
+                 "valore è positivo, e tutte e tre le voci sono azzerate";
+    }
+    segnala(gravita::errore, "progressive_azzerate", perche, ultima->riga, ultima->colonna);
 }
 
 void controllo::ripetizione(const std::string& chiave) {
@@ -725,8 +900,25 @@ void controllo::ripetizione(const std::string& chiave) {
         errore_voce(codice::ripetizione_inizio, significato_errore(codice::ripetizione_inizio));
     else if (fine % metri_per_cella != 0)
         errore_voce(codice::ripetizione_fine, significato_errore(codice::ripetizione_fine));
-    else if (!ha(chiave, "4") && !ha(chiave, "9"))
+    else if (!ha(chiave, "4") && !ha(chiave, "9")) {
         errore_voce(codice::ripetizione_codici, significato_errore(codice::ripetizione_codici));
+        if (fine == 0)
+            segnala(gravita::errore, "ripetizione_non_valida",
+                    "la fine a 0 toglie la ripetizione, ma la chiave vuole lo stesso il numero dei codici (errore "
+                    "5): scrivi 'ripetizione segnali 4 codici' o 'ripetizione segnali 9 codici', o togli la riga",
+                    riga_voce_, colonna_voce_);
+    } else if (fine != 0 && (inizio > fine || inizio < 0 || (lunghezza_ >= 0 && fine > lunghezza_))) {
+        std::string perche;
+        if (inizio > fine)
+            perche = "la ripetizione segnali comincia a " + n(inizio) + " m, dopo la sua fine a " + n(fine) +
+                     " m: scrivi prima l'inizio, poi la fine";
+        else if (inizio < 0)
+            perche = "la ripetizione segnali comincia a " + n(inizio) + " m, prima dell'inizio della linea";
+        else
+            perche = "la ripetizione segnali finisce a " + n(fine) + " m, oltre la lunghezza della linea (" +
+                     n(lunghezza_) + " m)";
+        segnala(gravita::errore, "ripetizione_non_valida", perche, riga_voce_, colonna_voce_);
+    }
 }
 
 void controllo::chiavi_generali(const std::string& f) {
@@ -746,7 +938,7 @@ void controllo::chiavi_generali(const std::string& f) {
     auto c = [&f](const char* p) { return contiene(f, p); };
     if (ha(f, "percorso") && ha(f, "lunghezza")) voce(), lunghezza();
     for (const char* quale : {"tre", "due", "uno"})
-        if (c(quale) && c("progressiva")) voce(), progressiva();
+        if (c(quale) && c("progressiva")) voce(), progressiva(quale[0] == 't' ? 0 : quale[0] == 'd' ? 1 : 2);
     for (const char* quale : {"uno", "tre", "due"})
         if (c("sfondo") && c(quale)) voce(), numero("sfondo");
     if (c("segnali") && c("ripetizione")) voce(), ripetizione(f);
@@ -776,6 +968,13 @@ void controllo::curva(const std::string& chiave) {
     bool classe = false;
     for (const char* cifra : {"1", "2", "3", "4", "5", "6"}) classe = classe || contiene(chiave, cifra);
     if (!classe) errore_voce(codice::curva_senza_classe, "la curva " + apici(chiave_voce_) + " non ha la classe (da 1 a 6)");
+    // The plan is traced to the curve's far end, at most to its last row;
+    // a point at row 1000000 or beyond ends the compile.
+    else if (std::min(std::max(int64_t{a}, int64_t{a} + l), lunghezza_ + tratto_oltre_la_fine) >=
+             riga_massima_profilo)
+        errore_voce(codice::curva_senza_classe, "la curva porta il tracciato fino a " +
+                                                    n(std::max(int64_t{a}, int64_t{a} + l)) +
+                                                    " m: il tracciato si ferma prima di 1000000 m");
     if (a < fine_curva_)
         avviso_voce("curve_sovrapposte", "la curva da " + n(a) + " m comincia prima della fine della precedente (" +
                                              n(fine_curva_) + " m): il tracciato la accorcia");
@@ -805,8 +1004,10 @@ void controllo::cartello_v_max() {
     }
     const int64_t valore_1 = dividi_arrotonda(int64_t{v[5]} + 100 * int64_t{v[1]}, 5);
     const int64_t valore_2 = dividi_arrotonda(int64_t{v[6]} + 100 * int64_t{v[2]}, 5);
-    if (occupa(cella, cella_cartello_v_max, "il cartello di velocità massima", codice::cartello_occupato))
+    if (occupa(cella, cella_cartello_v_max, "il cartello di velocità massima", codice::cartello_occupato)) {
         cella_identita(cella, valore_1, valore_2, "il cartello di velocità massima");
+        troncato(int64_t{v[4]} * 10 + v[8], 16, "strisces × 10 + strisced del cartello");
+    }
 }
 
 void controllo::cartello_indicatore() {
@@ -892,6 +1093,7 @@ void controllo::linea(const std::string& testo_linea) {
                 break;
             }
         }
+        progressive_ordinate();
         if (!principale) return;
         while (!lettore_->alla_fine()) {
             std::string f = testo();
@@ -983,8 +1185,15 @@ void controllo::segnale() {
             cella_identita(cella, int64_t{v[2]} * 10 + v[7], int64_t{v[3]} * 10 + v[8], "il segnale");
         return;
     }
-    intervallo_16(int64_t{v[5]} * 10 + int64_t{v[1]} * 3 + v[6], "valore del segnale");
-    occupa(cella, cella_segnale, "il segnale", codice::segnale_occupato);
+    if (!occupa(cella, cella_segnale, "il segnale", codice::segnale_occupato)) return;
+    troncato(int64_t{v[2]} * 10 + v[7], 16, "s1 × 10 + d1 del segnale");
+    troncato(int64_t{v[3]} * 10 + v[8], 16, "s2 × 10 + d2 del segnale");
+    troncato(int64_t{v[4]} * 10 + v[9], 16, "s3 × 10 + d3 del segnale");
+    troncato(int64_t{v[5]} * 10 + int64_t{v[1]} * 3 + v[6], 16, "rapp × 10 + sx × 3 + dx del segnale");
+    if (v[1] == 2) troncato(v[10] >= 1 && v[10] <= 100 ? 101 : v[10], 8, "il tempo del segnale");
+    for (int64_t k : {1, 4})
+        troncato((int64_t{v[1]} * 3 + v[6]) * 10 + k, 8,
+                 "(sx × 3 + dx) × 10 + " + n(k) + " dei preavvisi del segnale");
 }
 
 void controllo::rallentamento() {
@@ -995,19 +1204,42 @@ void controllo::rallentamento() {
     const int32_t f_ta = numero("preavviso del rallentamento");
     const int32_t d_v = numero("valore del rallentamento");
     if (!posizione_valida(x, margine_oggetti)) return;
-    intervallo_16(v, "velocità del rallentamento");
-    intervallo_16(f_tt, "valore del rallentamento");
-    const bool con_avviso = x > 1500;
-    const int64_t inizio = cella_con_uno(x), fine = cella_con_uno(int64_t{x} + l);
-    const int64_t avviso_c = cella_con_uno(int64_t{x} - 1200), h = cella_senza_uno(int64_t{x} - 1200);
+    const celle_rallentamento celle = celle_di_rallentamento(x, l);
+    const bool con_avviso = celle.con_avviso;
+    const int64_t inizio = celle.inizio, fine = celle.fine, avviso_c = celle.avviso, h = celle.gradino;
     arrotondata(x, inizio);
     // Every cell is tested before any is marked, as the compiler does.
     if (con_avviso && !libera(avviso_c, "l'avviso del rallentamento", codice::avviso_occupato)) return;
     if (!libera(inizio, "l'inizio del rallentamento", codice::inizio_occupato)) return;
     if (!libera(fine, "la fine del rallentamento", codice::fine_occupata)) return;
-    occupa(fine, cella_fine_rallentamento, "la fine del rallentamento", 0);
+    // The start is marked after the end: in the same cell it takes the end's place.
+    if (fine != inizio) occupa(fine, cella_fine_rallentamento, "la fine del rallentamento", 0);
     occupa(inizio, cella_inizio_rallentamento, "l'inizio del rallentamento", 0);
+    celle_[static_cast<size_t>(inizio)].valore_1 = static_cast<int16_t>(static_cast<uint16_t>(v));
     if (con_avviso) occupa(avviso_c, cella_avviso_rallentamento, "l'avviso del rallentamento", 0);
+    troncato(v, 16, "la velocità del rallentamento");
+    troncato(f_tt, 16, "f_tt del rallentamento");
+    troncato(d_v, 16, "d_v del rallentamento");
+    rallentamenti_nelle_celle_.push_back({riga_voce_, colonna_voce_, inizio, fine, fine_dopo_l_inizio(celle)});
+    if (!fine_dopo_l_inizio(celle)) {
+        const bool lento = static_cast<int16_t>(static_cast<uint16_t>(v)) < 110;
+        segnala(gravita::errore, "rallentamento_senza_fine",
+                "il rallentamento lungo " + n(l) + " m ha " +
+                    (fine == inizio ? "inizio e fine nella stessa cella " + n(inizio) +
+                                          ": l'inizio prende il posto della fine"
+                                    : "la fine nella cella " + n(fine) + ", prima dell'inizio nella cella " +
+                                          n(inizio)) +
+                    ", e resta senza fine" +
+                    (lento ? "; il passo dei codici, che cerca la fine dopo l'inizio, posa punti di codice ogni "
+                             "400 m oltre il rallentamento"
+                           : "") +
+                    "; da 50 m in su la fine ha sempre una cella sua",
+                riga_voce_, colonna_voce_);
+    }
+    if (!con_avviso)
+        avviso_voce("rallentamento_senza_avviso",
+                    "il rallentamento a " + n(x) + " m (non oltre 1500 m) non ha il cartello di avviso né i gradini "
+                    "di preavviso" + (f_ta != 0 ? ": il suo f_ta " + n(f_ta) + " è ignorato" : ""));
     cella_identita(inizio, v, d_v, "l'inizio del rallentamento");
     if (fine != inizio) cella_identita(fine, v, d_v, "la fine del rallentamento");
     if (con_avviso && f_ta != 0) {
@@ -1023,9 +1255,12 @@ void controllo::abbattimento() {
     if (!posizione_valida(p, margine_oggetti)) return;
     const int64_t cella = cella_senza_uno(p);
     arrotondata(p, cella);
-    if (occupa(cella, valore > 0 ? cella_codice_con_valore : cella_codice_senza_valore, "il punto di codice",
-               codice::abbattimento_occupato))
-        cella_identita(cella, valore > 0 ? valore : 0, 0, "il punto di codice");
+    if (!occupa(cella, valore > 0 ? cella_codice_con_valore : cella_codice_senza_valore, "il punto di codice",
+                codice::abbattimento_occupato))
+        return;
+    if (valore > 0) celle_[static_cast<size_t>(cella)].valore_1 = static_cast<int16_t>(static_cast<uint16_t>(valore));
+    cella_identita(cella, valore > 0 ? valore : 0, 0, "il punto di codice");
+    if (valore > 0) troncato(valore, 16, "il valore del punto di codice");
 }
 
 void controllo::stazione() {
@@ -1067,6 +1302,10 @@ void controllo::stazione() {
                                             " byte: ne sono scritti solo 65535");
         testo_mostrato(nome, "il nome della stazione");
     }
+    if (orario != 0 && (ore < 0 || ore > 23 || minuti < 0 || minuti > 59 || secondi < 0 || secondi > 59))
+        avviso_voce("orario_non_valido", "l'orario della stazione " + n(ore) + ":" + n(minuti) + ":" + n(secondi) +
+                                             " non è un'ora del giorno: è memorizzato come " + n(orario) +
+                                             " secondi dalla mezzanotte");
     if (orario != 0) {
         if (orario < orario_precedente_)
             avviso_voce("orario_indietro", "l'orario di questa stazione viene prima di quello della precedente");
@@ -1083,7 +1322,7 @@ void controllo::stazione() {
         if (f - 1 <= 1)
             errore_voce(codice::stazione_troppo_presto, significato_errore(codice::stazione_troppo_presto));
         else
-            occupa(f - 1, cella_stazione, "la fermata della stazione", 0);
+            fermata(f - 1);
     }
     if (e > 1 && stazione_precedente_ && inizio - 350 < stazione_precedente_->fine_area)
         errore_voce(codice::stazioni_vicine, "la stazione a " + n(p) + " m comincia a meno di 350 m dalla fine "
@@ -1134,20 +1373,25 @@ void controllo::treno(const std::string& testo_treno) {
     inizia(doc::treno, testo_treno);
     try {
         bool trovata = false, ignorato = false;
+        int32_t prima_voce = 0, colonna_prima_voce = 0;  // the first record the compiler passes over
         while (!lettore_->alla_fine()) {
             const std::string f = testo();
             if (ha(f, "[generale]")) {
                 trovata = true;
                 break;
             }
+            if (prima_voce == 0 && e_chiave_treno(f)) prima_voce = riga_campo_, colonna_prima_voce = colonna_campo_;
             if (!senza_blank(f).empty() && !ignorato) {
                 ignorato = true;
                 avviso("testo_ignorato", "il testo prima di [generale] non è letto");
             }
         }
         if (!trovata) {
-            segnala(gravita::avviso, "generale_mancante",
-                    "manca la sezione [generale]: nessuna voce del treno è letta", 0, 0);
+            segnala(gravita::errore, "generale_mancante",
+                    "manca la sezione [generale]: il compilatore non legge alcuna voce del treno, né velocità né "
+                    "stazioni né segnali, e il treno resta con velocità 0 ovunque; scrivi [generale] prima delle "
+                    "voci",
+                    prima_voce, colonna_prima_voce);
             return;
         }
         sezione_ = "[generale]";
@@ -1176,6 +1420,7 @@ void controllo::treno(const std::string& testo_treno) {
     } catch (const fine_documento&) {
     }
     if (celle_note()) usa_velocita();  // the closing fills the cells left with the last speed
+    passo_dei_codici();
     if (stazioni_ == 0)
         segnala(gravita::avviso, "nessuna_stazione", "la descrizione del treno non ha alcuna stazione", 0, 0);
 }
@@ -1229,7 +1474,7 @@ int32_t codice_numerico(const diagnostica& d) {
 
 namespace {
 
-constexpr std::array<nome_diagnostica, 37> nomi_diagnostiche{{
+constexpr std::array<nome_diagnostica, 45> nomi_diagnostiche{{
     {"bom", gravita::avviso},
     {"campi_in_piu", gravita::avviso},
     {"campi_mancanti", gravita::avviso},
@@ -1237,7 +1482,6 @@ constexpr std::array<nome_diagnostica, 37> nomi_diagnostiche{{
     {"curve_sovrapposte", gravita::avviso},
     {"fuori_intervallo", gravita::avviso},
     {"fuori_ordine", gravita::avviso},
-    {"generale_mancante", gravita::avviso},
     {"lunghezza_non_valida", gravita::avviso},
     {"nessuna_stazione", gravita::avviso},
     {"nome_troppo_lungo", gravita::avviso},
@@ -1267,6 +1511,15 @@ constexpr std::array<nome_diagnostica, 37> nomi_diagnostiche{{
     {"voce_dell_altro_documento", gravita::avviso},
     {"documenti_scambiati", gravita::errore},
     {"stesso_documento", gravita::errore},
+    {"generale_mancante", gravita::errore},
+    {"rallentamento_senza_fine", gravita::errore},
+    {"fermata_sostituisce", gravita::errore},
+    {"codice_nella_cella_1", gravita::errore},
+    {"progressive_azzerate", gravita::errore},
+    {"codici_interrotti", gravita::errore},
+    {"valore_troncato", gravita::errore},
+    {"ripetizione_non_valida", gravita::errore},
+    {"rallentamento_senza_avviso", gravita::avviso},
 }};
 
 }  // namespace

@@ -3,8 +3,12 @@
 // does, and says what each line will turn into: words that are not
 // keywords, records that take the next line's words, numbers that read as 0
 // or that the stored field cannot hold, positions the cells will move or
-// refuse, and the errors the compiler will stop on. It never compiles and
-// never changes what is compiled.
+// refuse, and the errors the compiler will stop on; and, as errors of its
+// own, the routes the compiler builds without a word but wrong (a slowdown
+// without its end, an item lost under a stopping cell, a value kept to its
+// low bits, the code placement pass in the identity cell). It never
+// changes what is compiled: it runs the pass only over its own copy of the
+// cells.
 #pragma once
 
 #include <cstdint>

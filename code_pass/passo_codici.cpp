@@ -8,6 +8,9 @@
 
 namespace {
 
+// Set for the length of one call of posiziona_codici, on its own thread.
+thread_local const osservatore_codici* osservatore_attuale = nullptr;
+
 constexpr int16_t valore_codice_posto = 180;       // the code value this pass gives
 constexpr int32_t velocita_con_codici_interni = 110;  // slowdowns below it get code points inside
 constexpr int32_t passo_codici_interni = 8;        // one code point every 8 cells (400 m)
@@ -40,6 +43,7 @@ void metti_codice(stato_compilazione& s, int64_t n) {
     c.tipo_cella = cella_codice_con_valore;
     c.valore_1 = valore_codice_posto;
     ++s.codici_posati;
+    if (osservatore_attuale != nullptr && osservatore_attuale->posato) osservatore_attuale->posato(n, s.indice);
 }
 
 /// A code point already in cell n keeps the lower of its value and 180.
@@ -50,6 +54,8 @@ void abbassa_codice(stato_compilazione& s, int64_t n) {
 
 void segna(stato_compilazione& s, int32_t codice, int64_t cella_errore) {
     segna_errore_senza_riga(s, codice, static_cast<int32_t>(cella_errore * metri_per_cella));
+    if (osservatore_attuale != nullptr && osservatore_attuale->errore)
+        osservatore_attuale->errore(codice, cella_errore, s.indice);
 }
 
 /// Step 1: every signal in the 20 cells before the warning board in cell
@@ -160,8 +166,12 @@ void codici_del_rallentamento(stato_compilazione& s) {
 
 }  // namespace
 
-void posiziona_codici(stato_compilazione& s) {
+void posiziona_codici(stato_compilazione& s, const osservatore_codici* osservatore) {
     if (s.celle.empty()) return;
+    struct osservato {
+        explicit osservato(const osservatore_codici* o) { osservatore_attuale = o; }
+        ~osservato() { osservatore_attuale = nullptr; }
+    } durante(osservatore);
     const int64_t ultimo_esaminato = ultima(s) - 2;  // cells 0, L - 1 and L are never examined
     for (s.indice = 1; s.indice <= ultimo_esaminato; ++s.indice) {
         if (di_tipo(s, s.indice, cella_avviso_rallentamento)) codici_prima_dei_segnali(s);

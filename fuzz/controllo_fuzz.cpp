@@ -8,7 +8,12 @@
 // - the check leaves the compile as it was: the build's code, position and
 //   every encoded binary file are the same when the check ran before it;
 // - a build that ends without any error (cells made, identity slots free)
-//   gets no build error from the check: the two read the same fields.
+//   gets no build error from the check: the two read the same fields;
+// - the code placement pass's code point in the identity cell: the check
+//   names it only for a build that ends on error 1250, and names it for
+//   every build without another error whose identity cell no document
+//   item took.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -82,6 +87,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     VERIFICA(prima.binari.size() == dopo.binari.size(), "il controllo ha cambiato i file compilati");
     for (size_t i = 0; i < prima.binari.size(); ++i)
         VERIFICA(prima.binari[i].dati == dopo.binari[i].dati, "il controllo ha cambiato " + prima.binari[i].percorso);
+
+    auto trovata = [&trovate](const char* codice) {
+        return std::any_of(trovate.begin(), trovate.end(), [codice](const diagnostica& d) { return d.codice == codice; });
+    };
+    if (trovata("codice_nella_cella_1"))
+        VERIFICA(prima.identita == codice::marcatore_occupato,
+                 "il controllo vede il passo nella cella 1, ma l'identità dà " + std::to_string(prima.identita));
+    if (documenti.treno && prima.codice == codice::nessuno && prima.identita == codice::marcatore_occupato &&
+        !trovata("1250") && !trovata("1251") && !trovata("cella_identita") &&
+        std::none_of(trovate.begin(), trovate.end(), [](const diagnostica& d) { return codice_numerico(d) != 0; }))
+        VERIFICA(trovata("codice_nella_cella_1"), "l'errore 1250 del passo dei codici non è nominato");
 
     // A clean build: the check must not claim a build error the compiler did not raise.
     if (documenti.treno && prima.codice == codice::nessuno && prima.identita == codice::nessuno &&

@@ -13,7 +13,10 @@
 // - the description, the listing, the JSON document (valid UTF-8, or its
 //   dump throws), the drawing and the page are made without a fault; the
 //   items come by position; the drawing holds no script;
-// - a scenario compared with itself shows no change.
+// - a scenario compared with itself shows no change;
+// - documents are rebuilt from any records without a fault: either they
+//   give the same records, or the differences are listed (at most 100, the
+//   rest counted).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +27,7 @@
 #include "disegno.h"
 #include "elenco.h"
 #include "file_scenario.h"
+#include "ricostruzione.h"
 #include "fuzz/verifica.h"
 
 namespace {
@@ -79,5 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     VERIFICA(!pagina_html(d, s).empty(), "pagina vuota");
     const confronto c = confronta(d, s, d, s);
     VERIFICA(c.uguali(), confronto_testo(c));
+    const documenti_ricostruiti r = ricostruisci_documenti(s);
+    VERIFICA(r.identici() == r.differenze.empty(), std::to_string(r.differenze_totali));
+    VERIFICA(r.differenze.size() <= differenze_elencate &&
+                 static_cast<int64_t>(r.differenze.size()) <= r.differenze_totali,
+             std::to_string(r.differenze.size()));
+    VERIFICA(r.linea.rfind("[generale]\r\n", 0) == 0 && r.treno.rfind("[generale]\r\n", 0) == 0, r.linea.substr(0, 40));
     return 0;
 }

@@ -1,12 +1,11 @@
 // Gradients into the cells and curves into the per-metre track plan.
 #include <algorithm>
+#include <iterator>
 
 #include "records/codici_errore.h"
 #include "linea_interna.h"
 
 namespace {
-
-constexpr int64_t cursore_profilo_massimo = 1000000;
 
 // A gradient code for the cell at the fill cursor. A cell past the last one
 // is not written (the cursor still advances); with no cells at all the
@@ -28,12 +27,9 @@ void aggiungi_punti(contesto_linea& c, int64_t fine, double k) {
 // Curvature per metre of the class digit in the key field; the lowest digit
 // wins. 0 when the key holds none.
 double curvatura_di(const std::string& chiave) {
-    static constexpr struct {
-        const char* cifra;
-        double k;
-    } classi[] = {{"1", 0.0001}, {"2", 0.0002}, {"3", 0.0004}, {"4", 0.001}, {"5", 0.002}, {"6", 0.003}};
-    for (const auto& classe : classi)
-        if (contiene_senza_maiuscole(chiave, classe.cifra)) return classe.k;
+    static constexpr const char* cifre[] = {"1", "2", "3", "4", "5", "6"};
+    for (size_t i = 0; i < std::size(cifre); ++i)
+        if (contiene_senza_maiuscole(chiave, cifre[i])) return curvatura_classi[i];
     return 0;
 }
 

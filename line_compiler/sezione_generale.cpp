@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "records/codici_errore.h"
+#include "records/regole.h"
 #include "linea_interna.h"
 #include "procedure_linea.h"
 
@@ -116,53 +117,21 @@ bool leggi_sezione_generale(contesto_linea& c) {
 
 namespace {
 
-struct terna {
-    int32_t posizione = 0;
-    int32_t valore = 0;
-    int32_t segnale = 0;  // the flag: 1 adds 100 to the value
-};
+terna_progressiva leggi_terna(const voce_stazione& v) { return {v.inizio_m, v.fine_m, v.posizione_m}; }
 
-terna leggi_terna(const voce_stazione& v) { return {v.inizio_m, v.fine_m, v.posizione_m}; }
-
-void scrivi_terna(voce_stazione& v, const terna& t) {
+void scrivi_terna(voce_stazione& v, const terna_progressiva& t) {
     v.inizio_m = t.posizione;
     v.fine_m = t.valore;
     v.posizione_m = t.segnale;
-}
-
-// Entries 81, 82, 83 by position: greatest first; when the two smaller
-// positions are equal, entry 82 takes "uno" before "due" before "tre".
-// The triples come in as {tre, due, uno}. All zero when the greatest is shared.
-std::array<terna, 3> per_posizione(const std::array<terna, 3>& tdu) {
-    const terna &t = tdu[0], &d = tdu[1], &u = tdu[2];
-    if (t.posizione > d.posizione && t.posizione > u.posizione)
-        return d.posizione > u.posizione ? std::array{t, d, u} : std::array{t, u, d};
-    if (d.posizione > t.posizione && d.posizione > u.posizione)
-        return t.posizione > u.posizione ? std::array{d, t, u} : std::array{d, u, t};
-    if (u.posizione > t.posizione && u.posizione > d.posizione)
-        return t.posizione > d.posizione ? std::array{u, t, d} : std::array{u, d, t};
-    return {};
-}
-
-// All positions 0: the last rule whose value is positive decides.
-std::array<terna, 3> per_valore(const std::array<terna, 3>& tdu) {
-    const terna &t = tdu[0], &d = tdu[1], &u = tdu[2];
-    std::array<terna, 3> esito{};
-    if (t.valore > 0) esito = {t, d, u};
-    if (d.valore > 0) esito = {d, t, u};
-    if (u.valore > 0) esito = {u, d, t};
-    return esito;
 }
 
 }  // namespace
 
 void progressive_ordina(stato_compilazione& s) {
     const int prima = voce_progressiva_tre;  // entries 81 ("tre"), 82 ("due"), 83 ("uno")
-    const std::array<terna, 3> tdu = {leggi_terna(voce_di(s, prima)), leggi_terna(voce_di(s, prima + 1)),
-                                      leggi_terna(voce_di(s, prima + 2))};
-    const int64_t somma = int64_t{tdu[0].posizione} + tdu[1].posizione + tdu[2].posizione;
-    std::array<terna, 3> esito = somma != 0 ? per_posizione(tdu) : per_valore(tdu);
-    for (terna& t : esito) {
+    std::array<terna_progressiva, 3> esito = ordina_progressive(
+        {leggi_terna(voce_di(s, prima)), leggi_terna(voce_di(s, prima + 1)), leggi_terna(voce_di(s, prima + 2))});
+    for (terna_progressiva& t : esito) {
         if (t.segnale != 1) continue;
         if (t.valore > std::numeric_limits<int32_t>::max() - 100)
             throw guasto_esecuzione("valore di progressiva oltre i 32 bit");

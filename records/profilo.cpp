@@ -57,15 +57,15 @@ size_t cammino_profilo::prossimi(double* x, double* y, size_t n) {
         const double k = t.k;
         if (k == 0) {
             for (; r < fine; ++r, ++dati) {
-                const double dx = x1 - x0, dy = y1 - y0;
-                const double xn = x1 + dx, yn = y1 + dy;
+                double xn, yn;
+                punto_diritto(x0, y0, x1, y1, xn, yn);
                 x[dati] = xn, y[dati] = yn;
                 x0 = x1, y0 = y1, x1 = xn, y1 = yn;
             }
         } else {
             for (; r < fine; ++r, ++dati) {
-                const double dx = x1 - x0, dy = y1 - y0;
-                const double xn = x1 + (dx + k * dy), yn = y1 + (dy - k * dx);
+                double xn, yn;
+                punto_in_curva(x0, y0, x1, y1, k, xn, yn);
                 x[dati] = xn, y[dati] = yn;
                 x0 = x1, y0 = y1, x1 = xn, y1 = yn;
             }

@@ -26,6 +26,30 @@ struct valore_profilo {
 /// One row of the track plan: column 0 is x, column 1 is y, in metres.
 using riga_profilo = std::array<valore_profilo, 2>;
 
+/// Curvature per metre of curve classes 1 to 6 (element 0: class 1); a
+/// left-hand curve turns by the negative of its class's value.
+inline constexpr double curvatura_classi[6] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
+/// A curve that takes the plan's cursor past this row ends the line compiler.
+inline constexpr int64_t cursore_profilo_massimo = 1000000;
+
+/// The point after (x0, y0), (x1, y1): the last one-metre step turned by k
+/// (k = 0: carried on straight). The plan's one arithmetic: every writer and
+/// reader of the plan steps through these two functions.
+inline void punto_diritto(double x0, double y0, double x1, double y1, double& xn, double& yn) {
+    const double dx = x1 - x0, dy = y1 - y0;
+    xn = x1 + dx, yn = y1 + dy;
+}
+inline void punto_in_curva(double x0, double y0, double x1, double y1, double k, double& xn, double& yn) {
+    const double dx = x1 - x0, dy = y1 - y0;
+    xn = x1 + (dx + k * dy), yn = y1 + (dy - k * dx);
+}
+inline void punto_successivo(double x0, double y0, double x1, double y1, double k, double& xn, double& yn) {
+    if (k == 0)
+        punto_diritto(x0, y0, x1, y1, xn, yn);
+    else
+        punto_in_curva(x0, y0, x1, y1, k, xn, yn);
+}
+
 class piano_profilo {
 public:
     /// A stretch of points: the rows from the end of the stretch before up to

@@ -1,6 +1,7 @@
 // Signal, slowdown and code cut lines: trackside objects in the cells. Each
 // is placed only in a free cell (empty or mountain marker).
 #include "records/codici_errore.h"
+#include "records/regole.h"
 #include "treno_interno.h"
 
 using namespace treno;
@@ -12,8 +13,6 @@ constexpr int64_t margine_oggetti = 100;
 
 constexpr int32_t sx_con_tempo = 2;          // only these signals keep a time
 constexpr int32_t tempo_minimo = 101;        // a time from 1 to 100 is raised to this
-constexpr int32_t distanza_avviso = 1200;    // warning board before a slowdown start
-constexpr int32_t soglia_avviso = 1500;      // slowdowns from here on have a warning board
 
 bool libera(stato_compilazione& s, int64_t n) { return cella_libera(cella_di(s, n)); }
 
@@ -80,11 +79,9 @@ void memo_segnale(stato_compilazione& s, int32_t posizione, int32_t& sx, int32_t
 
 void memo_rallentamento(stato_compilazione& s, int32_t x, int32_t& v, int32_t& l, int32_t& f_tt, int32_t f_ta,
                         int32_t& d_v) {
-    const bool con_avviso = x > soglia_avviso;
-    const int64_t inizio = cella_con_uno(x);
-    const int64_t fine = cella_con_uno(int64_t{x} + l);
-    const int64_t avviso = cella_con_uno(int64_t{x} - distanza_avviso);
-    const int64_t h = cella_senza_uno(int64_t{x} - distanza_avviso);
+    const celle_rallentamento celle = celle_di_rallentamento(x, l);
+    const bool con_avviso = celle.con_avviso;
+    const int64_t inizio = celle.inizio, fine = celle.fine, avviso = celle.avviso, h = celle.gradino;
     if (!con_avviso) f_ta = 0;  // no warning board, so no approach steps either
 
     // The first taken cell, in this order, gives its code before anything is written.

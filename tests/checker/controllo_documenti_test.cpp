@@ -168,6 +168,20 @@ const caso casi[] = {
      doc::linea, 3, 1, A, "progressiva_non_multipla"},
     {"lunghezza_oltre_1000000", {"[generale]", "lunghezza percorso, 1000001", "[fine]"}, treno_base, doc::linea, 2,
      21, E, "1"},
+    // Routes built wrong: the check runs the code placement pass on its own
+    // copy of the cells, and the compile after it must be the same.
+    {"rallentamento_di_lunghezza_negativa", linea_base, treno_con({"rallentamento, 3000, 60, -400, 0, 0, 0"}),
+     doc::treno, 7, 1, E, "rallentamento_senza_fine"},
+    {"fermata_sul_segnale", linea_base,
+     treno_con({"segnale, 3000, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0",
+                "stazione, 2900, 12, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 30, 0, Valle"}),
+     doc::treno, 8, 1, E, "fermata_sostituisce"},
+    {"codice_del_passo_nella_cella_1", linea_base,
+     treno_con({"abbattimento, 100, 270", "abbattimento, 150, 270", "rallentamento, 350, 60, 400, 0, 0, 0"}),
+     doc::treno, 9, 1, E, "codice_nella_cella_1"},
+    {"codici_interrotti",
+     linea_con({"cartello_indicatore, 3350, (A)", "cartello_indicatore, 3400, (B)", "cartello_indicatore, 3450, (C)"}),
+     treno_con({"rallentamento, 3000, 60, 1200, 0, 0, 0"}), doc::treno, 7, 1, E, "codici_interrotti"},
     // The two documents.
     {"documenti_scambiati", treno_base, linea_base, doc::linea, 0, 0, E, "documenti_scambiati"},
     {"stesso_documento", linea_base, linea_base, doc::linea, 0, 0, E, "stesso_documento"},

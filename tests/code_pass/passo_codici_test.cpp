@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -509,6 +511,37 @@ TEST_F(passo_codici, un_codice_posto_dal_passo_d_occupa_la_cella_per_l_avviso_su
     metti(19, segnale);
     metti(35, avviso, 80);
     EXPECT_EQ(esegui(), (std::vector<cambio>{posto(5), posto(17), posto(18), posto(26)}));
+}
+
+}  // namespace
+
+namespace {
+
+// What the pass tells an observer: each code point it puts, each error it
+// records, with the cell it was examining (here the slowdown's start, 21).
+// Parts A to C put 16, 10 and 3; inside, cells 28 to 30 are taken, so the
+// 8th cell gives error 13 and no code point follows before the end at 40.
+TEST_F(passo_codici, l_osservatore_vede_ogni_codice_e_ogni_errore) {
+    celle(60);
+    rallentamento(21, 40, 60);
+    for (int64_t n : {28, 29, 30}) metti(n, cartello);
+    std::vector<std::pair<int64_t, int64_t>> posati;
+    std::vector<std::array<int64_t, 3>> errori;
+    osservatore_codici osservatore;
+    osservatore.posato = [&](int64_t cella, int64_t esaminata) { posati.push_back({cella, esaminata}); };
+    osservatore.errore = [&](int32_t codice_errore, int64_t cella, int64_t esaminata) {
+        errori.push_back({codice_errore, cella, esaminata});
+    };
+    posiziona_codici(s, &osservatore);
+    EXPECT_EQ(posati, (std::vector<std::pair<int64_t, int64_t>>{{16, 21}, {10, 21}, {3, 21}}));
+    EXPECT_EQ(errori, (std::vector<std::array<int64_t, 3>>{{codice::codice_dentro_rallentamento, 29, 21}}));
+    EXPECT_EQ(s.codici_posati, 3);
+    // The observer is for that call only.
+    posati.clear();
+    celle(60);
+    rallentamento(21, 40, 60);
+    posiziona_codici(s);
+    EXPECT_TRUE(posati.empty());
 }
 
 }  // namespace

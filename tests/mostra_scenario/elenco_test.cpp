@@ -298,3 +298,37 @@ TEST(mostra_scenario_segnali, valore_non_scomponibile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each curved step of the plan is the step before turned by k, so it grows
+// by sqrt(1 + k^2). A 15000 m class-6 curve (k = 0.003) from 1000 m on a
+// 20000 m line: 1000 straight steps of 1 m, then q + q^2 + ... + q^15000
+// with q = sqrt(1 + 0.000009), then 4000 steps of q^15000 = 1.06983 m:
+// 1000 + 15517.76 + 4279.32 = 20797.19 m to row 20000, 3.99 % more.
+TEST(mostra_scenario_tracciato, la_lunghezza_del_tracciato_contro_quella_della_linea) {
+    prova::cartella_temporanea cartella;
+    const std::string linea = "[generale]\r\nlunghezza percorso, 20000\r\n[curve]\r\ncurva6, 1000, 15000\r\n[fine]\r\n";
+    compila_in(cartella.percorso(), linea, treno_esempio());
+    const nlohmann::json j = elenco_json(cartella.percorso());
+    EXPECT_NEAR(j["linea"]["lunghezza_tracciato_m"].get<double>(), 20797.19, 0.01);
+    const auto testo = esegui_mostra(q(cartella.percorso()));
+    EXPECT_NE(testo.uscita.find("Tracciato: 20797,2 m dalla riga 0 alla riga 20000, per 20000 m di linea (+4,0 %)\n"),
+              std::string::npos)
+        << testo.uscita;
+}
+
+// A straight line: the plan is exactly as long as the line; without the
+// plan there is no length to show.
+TEST(mostra_scenario_tracciato, diritto_quanto_la_linea_e_nulla_senza_profilo) {
+    prova::cartella_temporanea cartella;
+    compila_in(cartella.percorso(), "[generale]\r\nlunghezza percorso, 5000\r\n[curve]\r\n[fine]\r\n",
+               treno_esempio());
+    const nlohmann::json j = elenco_json(cartella.percorso());
+    EXPECT_NEAR(j["linea"]["lunghezza_tracciato_m"].get<double>(), 5000, 1e-6);
+    prova::cartella_temporanea senza;
+    compila_in(senza.percorso(), linea_esempio(), treno_esempio(), "--senza-profilo");
+    EXPECT_TRUE(elenco_json(senza.percorso(), "--senza-profilo")["linea"]["lunghezza_tracciato_m"].is_null());
+}
+
+}  // namespace

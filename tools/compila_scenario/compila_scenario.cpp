@@ -339,6 +339,15 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
             trovate.erase(stessa);
         } else if (identita != 0) {
             v.messaggio += ": la cella 1 (i primi 100 m) è riservata all'identità dello scenario";
+            // The code placement pass took the slot: the slowdown's line,
+            // which the check explains in its own finding.
+            auto passo = std::find_if(trovate.begin(), trovate.end(),
+                                      [](const diagnostica& d) { return d.codice == "codice_nella_cella_1"; });
+            if (passo != trovate.end()) {
+                v.documento = nome_di(passo->documento);
+                v.riga = passo->riga;
+                v.colonna = passo->colonna;
+            }
         }
         build = std::move(v);
     } else if (!e.celle) {

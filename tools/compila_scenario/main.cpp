@@ -1,5 +1,6 @@
 // compila_scenario LINEA TRENO [-o CARTELLA] [--nome NOME] [--treno NUMERO]
 //                  [--converti-utf8] [--senza-profilo] [--json] [--controlla] [--rigoroso] [--scrivi-sempre]
+// compila_scenario --esporta-incorporati CARTELLA
 // Compiles an author's line and train descriptions into the three binary
 // scenario files, without touching the author's files.
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "compila_scenario.h"
+#include "esporta_incorporati.h"
 #include "platform/console.h"
 #include "versione_strumenti.h"
 
@@ -42,7 +44,7 @@ std::string in_italiano(const CLI::Error& e) {
 std::string messaggio_di_uso(const CLI::App* app, const CLI::Error& e) {
     std::string testo = in_italiano(e);
     // The library names the unexpected arguments last to first; they are told in the order given.
-    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr && !app->remaining().empty()) {
         testo = "argomenti non previsti:";
         for (const std::string& a : app->remaining()) testo += " " + a;
     }
@@ -81,8 +83,9 @@ int main(int argc, char** argv) {
         "Ogni sezione, parola chiave e campo dei due documenti, le regole di posa nelle celle, ogni codice di "
         "errore con il suo rimedio e un esempio completo: docs/documenti.md (in inglese).");
     app.failure_message(messaggio_di_uso);
-    app.add_option("LINEA", o.linea, "la descrizione della linea (testo, righe CR LF)")->required();
-    app.add_option("TRENO", o.treno, "la descrizione del treno e della corsa (testo, righe CR LF)")->required();
+    // Required unless the built-in documents are exported instead.
+    auto* opz_linea = app.add_option("LINEA", o.linea, "la descrizione della linea (testo, righe CR LF)");
+    auto* opz_treno = app.add_option("TRENO", o.treno, "la descrizione del treno e della corsa (testo, righe CR LF)");
     app.add_option("-o,--cartella", o.cartella,
                    "cartella in cui scrivere i tre file binari (senza: la cartella corrente; avviato con un doppio "
                    "clic o trascinando i documenti: la cartella del documento della linea)");
@@ -104,12 +107,23 @@ int main(int argc, char** argv) {
     app.add_flag("--scrivi-sempre", o.scrivi_sempre,
                  "scrive i file binari compilati anche dopo un errore di compilazione, come il generatore");
 
+    std::string esporta;
+    auto* opz_esporta = app.add_option("--esporta-incorporati", esporta,
+                                       "scrive in CARTELLA linea.txt e treno.txt, le descrizioni della linea e del "
+                                       "treno del generatore, da modificare e compilare; non compila nulla")
+                            ->type_name("CARTELLA");
+
     try {
         app.parse(argc, argv);
+        if (opz_esporta->count() && (opz_linea->count() || opz_treno->count()))
+            throw CLI::ExtrasError("--esporta-incorporati", std::vector<std::string>{o.treno, o.linea});
+        if (!opz_esporta->count() && !opz_linea->count()) throw CLI::RequiredError("LINEA");
+        if (!opz_esporta->count() && !opz_treno->count()) throw CLI::RequiredError("TRENO");
     } catch (const CLI::ParseError& e) {
         int stato_cli = app.exit(e);
         return piattaforma::prima_di_chiudere(stato_cli == 0 ? uscita_compilato : uscita_uso);
     }
+    if (opz_esporta->count()) return piattaforma::prima_di_chiudere(esporta_incorporati(esporta, std::cout, std::cerr));
     o.profilo = !senza_profilo;
     o.accanto_ai_documenti = piattaforma::console_propria();
     return piattaforma::prima_di_chiudere(compila_scenario(stato, o, std::cout, std::cerr));

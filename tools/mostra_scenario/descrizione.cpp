@@ -1,6 +1,7 @@
 #include "descrizione.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -322,6 +323,25 @@ descrizione_scenario descrivi(const scenario& s) {
     d.lunghezza_linea = s.tabella[voce_generale].fine_m;
     d.ultima_cella = static_cast<int64_t>(s.celle.size()) - 1;
     d.con_profilo = s.profilo.has_value();
+    if (s.profilo) {
+        const std::vector<riga_profilo>& righe = *s.profilo;
+        const int64_t fino_a = std::min<int64_t>(std::max<int32_t>(d.lunghezza_linea, 0),
+                                                 static_cast<int64_t>(righe.size()) - 1);
+        double lunghezza = 0;
+        int64_t r = 1;
+        auto tracciata = [&](int64_t k) {
+            return righe[static_cast<size_t>(k)][0].tag != valore_profilo::vuoto &&
+                   righe[static_cast<size_t>(k)][1].tag != valore_profilo::vuoto;
+        };
+        if (fino_a >= 1 && tracciata(0)) {
+            for (; r <= fino_a && tracciata(r); ++r) {
+                const riga_profilo &a = righe[static_cast<size_t>(r - 1)], &b = righe[static_cast<size_t>(r)];
+                lunghezza += std::hypot(b[0].numero - a[0].numero, b[1].numero - a[1].numero);
+            }
+            d.lunghezza_tracciato = lunghezza;
+            d.riga_tracciato = r - 1;
+        }
+    }
 
     const voci_divise voci = dividi_voci(s);
     for (int e : voci.stazioni) d.oggetti.push_back(stazione(s, e));

@@ -79,6 +79,11 @@ struct descrizione_scenario {
     int32_t lunghezza_linea = 0;  // entry 84
     int64_t ultima_cella = 0;
     bool con_profilo = false;
+    // The track plan's own length from row 0 to the row of the line's
+    // length (or its last point, when it ends before): longer than the line
+    // where curves stretch each step. None without the plan or its points.
+    std::optional<double> lunghezza_tracciato;
+    int64_t riga_tracciato = 0;  // the row it is measured to
     std::vector<oggetto_linea> oggetti;  // by position, then cell
     std::vector<rallentamento> rallentamenti;
     std::vector<tratto> pendenze, velocita, aderenze, montagne;  // montagne: tipo_montagna != 0 only

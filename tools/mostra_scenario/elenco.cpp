@@ -1,5 +1,7 @@
 #include "elenco.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 #include "records/posizioni.h"
@@ -91,6 +93,18 @@ std::string elenco_testo(const descrizione_scenario& d) {
 
     o << "Linea: " << d.lunghezza_linea << " m, da km 0,000 a " << km(d.lunghezza_linea) << "; le celle arrivano a "
       << km((d.ultima_cella + 1) * metri_per_cella) << "\n";
+    if (d.lunghezza_tracciato && d.riga_tracciato > 0) {
+        // Each curved step of the plan is longer than 1 m: the plan outgrows the line.
+        char testo[160];
+        std::snprintf(testo, sizeof testo,
+                      "Tracciato: %.1f m dalla riga 0 alla riga %lld, per %lld m di linea (%+.1f %%)\n",
+                      *d.lunghezza_tracciato, static_cast<long long>(d.riga_tracciato),
+                      static_cast<long long>(d.riga_tracciato),
+                      (*d.lunghezza_tracciato / static_cast<double>(d.riga_tracciato) - 1) * 100);
+        std::string riga = testo;
+        std::replace(riga.begin(), riga.end(), '.', ',');  // decimal comma, as in "km 6,350"
+        o << riga;
+    }
     o << "Progressive chilometriche (voci 81, 82, 83):\n";
     for (const json& p : t["progressive"])
         o << "  posizione " << p["posizione_m"] << " m, valore " << p["valore"] << ", segnale " << p["segnale"] << "\n";
@@ -171,6 +185,7 @@ json elenco_json(const descrizione_scenario& d) {
     j["file"] = {{"celle", d.nomi.celle}, {"tabella", d.nomi.tabella},
                  {"profilo", d.con_profilo ? json(d.nomi.profilo) : json(nullptr)}};
     j["linea"] = {{"lunghezza_m", d.lunghezza_linea}, {"ultima_cella", d.ultima_cella}};
+    j["linea"]["lunghezza_tracciato_m"] = d.lunghezza_tracciato ? json(*d.lunghezza_tracciato) : json(nullptr);
     j["oggetti"] = json::array();
     for (const oggetto_linea& o : d.oggetti) {
         json voce = {{"genere", nome_genere(o.genere)}, {"metri", o.metri}, {"km", km(o.metri)}};

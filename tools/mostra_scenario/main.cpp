@@ -22,14 +22,14 @@ int main(int argc, char** argv) {
     piattaforma::prepara_console();
     opzioni_mostra o;
     bool senza_profilo = false;
-    std::string html, svg, confronta;
+    std::string html, svg, confronta, documenti;
 
     CLI::App app{
         "Mostra uno scenario costruito leggendo i suoi tre file binari (NOME_NUMERO.dat, NOME_NUMERO.sim, "
         "NOME_linea.dat): un elenco per posizione, oppure JSON, una pagina HTML o un disegno SVG, oppure che "
         "cosa è cambiato rispetto a un'altra costruzione della stessa linea. Non scrive nulla oltre la pagina "
         "o il disegno chiesti.\n"
-        "Stato di uscita: 0 mostrato (o nessuna differenza); 1 --confronta ha trovato differenze; 2 errore di "
+        "Stato di uscita: 0 mostrato (o nessuna differenza); 1 --confronta ha trovato differenze, o --documenti non ha potuto ridare i file; 2 errore di "
         "uso, file mancante, troncato, troppo grande, estraneo o di un altro scenario, file non scrivibile.",
         "mostra_scenario"};
     app.set_help_flag("-h,--help", "mostra questo aiuto ed esce");
@@ -48,6 +48,12 @@ int main(int argc, char** argv) {
     auto* opz_confronta =
         app.add_option("--confronta", confronta, "mostra che cosa cambia da CARTELLA ad ALTRA_CARTELLA");
 
+    auto* opz_documenti = app.add_option(
+        "--documenti", documenti,
+        "scrive in USCITA linea.txt e treno.txt, i documenti che compilati ridanno questi file; "
+        "stato 1 se nessun documento può ridarli");
+    opz_documenti->type_name("USCITA");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -58,6 +64,7 @@ int main(int argc, char** argv) {
     if (opz_html->count()) o.html = html;
     if (opz_svg->count()) o.svg = svg;
     if (opz_confronta->count()) o.confronta = confronta;
+    if (opz_documenti->count()) o.documenti = documenti;
     o.dal_desktop = piattaforma::console_propria();
     return piattaforma::prima_di_chiudere(mostra_scenario(o, std::cout, std::cerr));
 }

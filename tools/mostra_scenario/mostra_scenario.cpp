@@ -12,7 +12,9 @@
 #include "file_scenario.h"
 #include "platform/console.h"
 #include "platform/percorso.h"
+#include "platform/piattaforma.h"
 #include "records/nomi_file.h"
+#include "ricostruzione.h"
 
 namespace fs = std::filesystem;
 
@@ -71,6 +73,47 @@ std::vector<std::string> file_di(const nomi_scenario& n, bool profilo) {
     return f;
 }
 
+/// The rebuilt documents into `cartella` as linea.txt and treno.txt, never
+/// over a file already there; what they lack and how they differ on `out`.
+int scrivi_documenti(const scenario& s, const std::string& cartella, std::ostream& out) {
+    // Names stay UTF-8 strings; only the file system calls see paths.
+    const std::string base = cartella.empty() || cartella.back() == '/' || cartella.back() == piattaforma::separatore[0]
+                                 ? cartella
+                                 : cartella + piattaforma::separatore;
+    const std::string linea = base + "linea.txt", treno = base + "treno.txt";
+    for (const std::string& f : {linea, treno}) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(piattaforma::percorso_utf8(f), ec)))
+            throw errore_mostra(tra_apici(f) + " esiste già: scegli una cartella senza linea.txt né treno.txt");
+    }
+    const documenti_ricostruiti d = ricostruisci_documenti(s);
+    scrivi_intero(linea, d.linea);
+    try {
+        scrivi_intero(treno, d.treno);
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(piattaforma::percorso_utf8(linea), ec);
+        throw;
+    }
+    out << "scritti " << linea << " e " << treno << "\n";
+    for (const std::string& m : d.mancanze) out << "manca: " << m << "\n";
+    if (d.identici()) {
+        out << "compilati con compila_scenario --nome " << tra_apici(d.nome) << " --treno " << tra_apici(d.numero)
+            << (s.profilo ? "" : " --senza-profilo") << " danno gli stessi file, byte per byte\n";
+        return uscita_mostrato;
+    }
+    out << "i file contengono ciò che nessun documento può dare: questi sono i documenti più vicini, che "
+           "compilati danno "
+        << d.differenze_totali << (d.differenze_totali == 1 ? " differenza" : " differenze") << ":\n";
+    for (const differenza_documenti& x : d.differenze)
+        out << "  " << (x.file.empty() ? "" : x.file + " ") << x.dove << " " << x.campo << ": costruito "
+            << x.valore_file << ", dai documenti " << x.valore_documenti << "\n";
+    if (d.differenze_totali > static_cast<int64_t>(d.differenze.size()))
+        out << "  e altre " << d.differenze_totali - static_cast<int64_t>(d.differenze.size()) << "\n";
+    out << "nessun documento ridà i file quando c'è: " << casi_senza_ritorno << "\n";
+    return uscita_differenze;
+}
+
 }  // namespace
 
 void da_un_file(opzioni_mostra& o) {
@@ -118,7 +161,7 @@ int mostra_scenario(const opzioni_mostra& data, std::ostream& out, std::ostream&
         da_un_file(o);
         // From the desktop, with nothing else asked: the page beside the files, shown in the browser.
         bool apri = false;
-        if (o.dal_desktop && !o.html && !o.svg && !o.json && !o.confronta) {
+        if (o.dal_desktop && !o.html && !o.svg && !o.json && !o.confronta && !o.documenti) {
             stato_compilazione nomi;
             nomi.cartella = o.cartella;
             nomi.nome_scenario = o.nome;
@@ -138,7 +181,12 @@ int mostra_scenario(const opzioni_mostra& data, std::ostream& out, std::ostream&
         for (const auto& uscita : {o.html, o.svg})
             if (uscita) controlla_uscita(*uscita, file_di(nomi, true));
 
+        if (o.documenti && (o.confronta || o.html || o.svg || o.json))
+            throw errore_mostra("--documenti non si usa con --confronta, --html, --svg o --json");
+        if (o.documenti) controlla_cartella(*o.documenti);
+
         const scenario s = leggi_scenario(nomi, o.profilo);
+        if (o.documenti) return scrivi_documenti(s, *o.documenti, out);
         descrizione_scenario d = descrivi(s);
         d.id.nome_chiesto = o.nome;
         d.id.numero_chiesto = o.numero;

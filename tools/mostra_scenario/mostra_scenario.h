@@ -15,6 +15,7 @@ struct opzioni_mostra {
     bool profilo = true;
     bool json = false;
     std::optional<std::string> html, svg, confronta;
+    std::optional<std::string> documenti;  // the folder to write the rebuilt documents into
     /// Started from the desktop: with nothing else asked, the page is written
     /// beside the scenario's files and opened in the default browser.
     bool dal_desktop = false;
@@ -27,7 +28,7 @@ void da_un_file(opzioni_mostra& o);
 
 // Exit statuses.
 inline constexpr int uscita_mostrato = 0;
-inline constexpr int uscita_differenze = 1;  // --confronta found changes
+inline constexpr int uscita_differenze = 1;  // --confronta found changes; --documenti could not rebuild them whole
 inline constexpr int uscita_errore = 2;      // usage, or a file that cannot be shown or written
 
 /// A usage error or a page that cannot be written.
