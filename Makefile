@@ -62,10 +62,10 @@ windows: deps
 	cmake -S . -B $(WIN32_BUILD) $(WINDOWS_CMAKE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 	cmake --build $(WIN32_BUILD)
 
-dist: windows
+dist: build windows
 	./tools/installa_dipendenze.sh zip
 	mkdir -p $(dir $(DIST_ZIP))
-	./tools/distribuzione/crea_zip.sh $(WIN64_BUILD) $(WIN32_BUILD) $(DIST_ZIP)
+	./tools/distribuzione/crea_zip.sh $(WIN64_BUILD) $(WIN32_BUILD) $(DIST_ZIP) $(BUILD)/bin/compila_scenario
 
 test-windows: build windows dist
 	./tests/windows/prova_wine.sh $(BUILD) $(WIN64_BUILD) $(WIN32_BUILD)

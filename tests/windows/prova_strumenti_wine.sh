@@ -509,6 +509,16 @@ esegui "$e" "$lavoro/zip/esempi_mostra" wine "$z/32bit/mostra_scenario.exe" Coll
 grep -q "^Scenario 'Collina', treno '2041'" "$lavoro/zip/esempi_mostra.out" ||
     fallisci "mostra_scenario.exe (32 bit) sull'esempio: $(cat "$lavoro/zip/esempi_mostra.err")"
 verificato "gli esempi dello zip compilano in Collina_2041 con i programmi a 32 bit dello zip"
+# The built-in route's documents: dropped-style, by their names, to the builder's own three files.
+mkdir -p "$lavoro/zip/incorporato"
+esegui "$e" "$lavoro/zip/esempi_incorporato" wine "$z/compila_scenario.exe" Verzana_Lopri_linea.txt \
+    Verzana_Lopri_670-.txt -o "Z:${lavoro//\//\\}\\zip\\incorporato"
+[[ "$(cat "$lavoro/zip/esempi_incorporato.status")" == 0 ]] ||
+    fallisci "i documenti incorporati dello zip: $(cat "$lavoro/zip/esempi_incorporato.err")"
+for f in Verzana_Lopri_linea.dat Verzana_Lopri_670.sim Verzana_Lopri_670.dat; do
+    uguali "$g_linux/$f" "$lavoro/zip/incorporato/$f" "i documenti incorporati dello zip: $f"
+done
+verificato "i documenti dello scenario incorporato, nello zip, danno i file del generatore"
 
 # ------------------------------------------------------------ from the desktop
 

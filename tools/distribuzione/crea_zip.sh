@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The zip for Windows users (make dist).
 #
-#   tools/distribuzione/crea_zip.sh WIN64_BUILD WIN32_BUILD ZIP
+#   tools/distribuzione/crea_zip.sh WIN64_BUILD WIN32_BUILD ZIP COMPILA_SCENARIO
 #
 # Packs, under one folder scenario_builder/, what a Windows author needs and
 # nothing about building on Linux: the three 64-bit programs, the three
@@ -9,18 +9,20 @@
 # that every Notepad shows its accents), the authors' manuals of docs/ with
 # CR LF line ends, and in esempi/ the complete example route of the
 # reference as two documents named by the builder's rule, single-byte with
-# CR LF, as Notepad saves "ANSI". docs/sviluppo.md lists the same files;
+# CR LF, as Notepad saves "ANSI", and the built-in route's own documents as
+# COMPILA_SCENARIO (a program of this machine) exports them. docs/sviluppo.md lists the same files;
 # tests/windows/prova_strumenti_wine.sh checks the two agree.
 set -euo pipefail
 
-[[ $# -eq 3 ]] || {
-    echo "uso: $0 WIN64_BUILD WIN32_BUILD ZIP" >&2
+[[ $# -eq 4 ]] || {
+    echo "uso: $0 WIN64_BUILD WIN32_BUILD ZIP COMPILA_SCENARIO" >&2
     exit 2
 }
 radice="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 win64="$(cd "$1" && pwd)"
 win32="$(cd "$2" && pwd)"
 zip_finale="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
+compila="$4"
 
 lavoro="$(mktemp -d)"
 trap 'rm -rf "$lavoro"' EXIT
@@ -55,6 +57,13 @@ for coppia in linea:Collina_linea.txt treno:Collina_2041-.txt; do
     con_crlf "$lavoro/esempio" "$cartella/esempi/${coppia#*:}"
     rm "$lavoro/esempio"
 done
+
+# The built-in route, byte for byte as the builder writes it, under the
+# builder's own names.
+mkdir -p "$lavoro/incorporati"
+"$compila" --esporta-incorporati "$lavoro/incorporati" >/dev/null
+cp "$lavoro/incorporati/linea.txt" "$cartella/esempi/Verzana_Lopri_linea.txt"
+cp "$lavoro/incorporati/treno.txt" "$cartella/esempi/Verzana_Lopri_670-.txt"
 
 rm -f "$zip_finale"
 # -X: no Unix extra fields (owners, times beyond the DOS ones); -D: no
