@@ -336,7 +336,10 @@ descrizione_scenario descrivi(const scenario& s) {
         if (fino_a >= 1 && tracciata(0)) {
             for (; r <= fino_a && tracciata(r); ++r) {
                 const riga_profilo &a = righe[static_cast<size_t>(r - 1)], &b = righe[static_cast<size_t>(r)];
-                lunghezza += std::hypot(b[0].numero - a[0].numero, b[1].numero - a[1].numero);
+                // sqrt is correctly rounded on every system; hypot is not, and the
+                // sum would then differ in its last bits between Linux and Windows.
+                const double dx = b[0].numero - a[0].numero, dy = b[1].numero - a[1].numero;
+                lunghezza += std::sqrt(dx * dx + dy * dy);
             }
             d.lunghezza_tracciato = lunghezza;
             d.riga_tracciato = r - 1;
