@@ -503,7 +503,8 @@ esegui "$lavoro" "$lavoro/zip/esempi" wine "$z/32bit/compila_scenario.exe" "Z:${
     fallisci "gli esempi dello zip: $(cat "$lavoro/zip/esempi.err")"
 grep -qF "compilato senza errori: celle 541, stazioni 5, segnali 7, punti di codice posati dal compilatore: 10; scritti in" \
     "$lavoro/zip/esempi.out" || fallisci "gli esempi dello zip: $(cat "$lavoro/zip/esempi.out")"
-[[ "$(contenuto "$e")" == "Collina_2041-.txt Collina_2041.dat Collina_2041.sim Collina_linea.dat Collina_linea.txt " ]] ||
+[[ "$(contenuto "$e")" == "Collina_2041-.txt Collina_2041.dat Collina_2041.sim Collina_linea.dat Collina_linea.txt \
+Verzana_Lopri_670-.txt Verzana_Lopri_linea.txt " ]] ||
     fallisci "gli esempi dello zip: in esempi/ [$(contenuto "$e")]"
 esegui "$e" "$lavoro/zip/esempi_mostra" wine "$z/32bit/mostra_scenario.exe" Collina_2041.sim
 grep -q "^Scenario 'Collina', treno '2041'" "$lavoro/zip/esempi_mostra.out" ||
