@@ -41,7 +41,9 @@ test: build
 #   make test-windows  runs the builder under wine and compares its files
 #                      with the Linux program's (tests/windows/prova_wine.sh);
 #                      then the tools against their Linux twins and the zip
-#                      (tests/windows/prova_strumenti_wine.sh); make test
+#                      (tests/windows/prova_strumenti_wine.sh), and a tool
+#                      in a console of its own with a screenshot
+#                      (tests/windows/prova_console_wine.sh); make test
 #                      runs it too
 WIN64_BUILD ?= build-win64
 WIN32_BUILD ?= build-win32
@@ -57,14 +59,15 @@ windows: deps
 	cmake -S . -B $(WIN32_BUILD) $(WINDOWS_CMAKE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 	cmake --build $(WIN32_BUILD)
 
-dist: windows
+dist: build windows
 	./tools/installa_dipendenze.sh zip
 	mkdir -p $(dir $(DIST_ZIP))
-	./tools/distribuzione/crea_zip.sh $(WIN64_BUILD) $(WIN32_BUILD) $(DIST_ZIP)
+	./tools/distribuzione/crea_zip.sh $(WIN64_BUILD) $(WIN32_BUILD) $(DIST_ZIP) $(BUILD)/bin/compila_scenario
 
 test-windows: build windows dist
 	./tests/windows/prova_wine.sh $(BUILD) $(WIN64_BUILD) $(WIN32_BUILD)
 	./tests/windows/prova_strumenti_wine.sh $(BUILD) $(WIN64_BUILD) $(WIN32_BUILD) $(DIST_ZIP)
+	./tests/windows/prova_console_wine.sh $(WIN64_BUILD)
 
 # Every build folder the targets above make.
 clean: clean-windows

@@ -248,6 +248,7 @@ private:
         const int32_t p = numero(cosa);
         riga_posizione_ = riga_campo_;
         colonna_posizione_ = colonna_campo_;
+        posizione_voce_ = p;
         return p;
     }
     void avviso_posizione(std::string codice, std::string messaggio) {
@@ -297,6 +298,7 @@ private:
     void arrotondata(int64_t p, int64_t cella);
     bool occupa(int64_t cella, uint8_t tipo, const char* cosa, int32_t codice_occupata);
     bool libera(int64_t cella, const char* cosa, int32_t codice_occupata);
+    std::string gia_occupata(const char* cosa, int64_t cella) const;
     void cella_identita(int64_t cella, int64_t valore_1, int64_t valore_2, const char* cosa);
     void fuori_ordine(int64_t p, int64_t& precedente, const char* cosa);
     void troncato(int64_t v, int64_t bit, const std::string& cosa);
@@ -313,6 +315,7 @@ private:
     int32_t riga_campo_ = 0, colonna_campo_ = 0;
     int32_t riga_voce_ = 0, colonna_voce_ = 0;
     int32_t riga_posizione_ = 0, colonna_posizione_ = 0;  // the position field of the record
+    int64_t posizione_voce_ = 0;                          // its value, in metres
     size_t campo_precedente_ = 0, inizio_riga_precedente_ = 0;  // where the field before began, and its line
     int32_t prima_riga_presa_ = 0;  // the first later line a record took fields from
     int32_t riga_valori_ = 0;  // line of the last field a record read
@@ -383,8 +386,8 @@ void controllo::inizia(doc d, const std::string& testo) {
     sezione_.clear();
     if (testo.rfind("\xEF\xBB\xBF", 0) == 0)
         segnala(gravita::avviso, "bom",
-                "il documento inizia con il segno di ordine dei byte UTF-8: salvalo come testo a un byte per "
-                "carattere, senza BOM",
+                "il documento inizia con il segno di ordine dei byte UTF-8: nel Blocco note salva come «ANSI» "
+                "(testo a un byte per carattere, senza BOM), o compila con --converti-utf8",
                 1, 1);
 }
 
@@ -653,7 +656,8 @@ void controllo::testo_mostrato(std::string_view t, const char* cosa) {
         if (static_cast<unsigned char>(t[i]) >= 0x80 && sequenza_utf8(t, i) != 0) {
             avviso("testo_multibyte", std::string(cosa) + " " + apici(t) +
                                           " contiene caratteri UTF-8 di più byte: il simulatore mostra un "
-                                          "carattere per byte; usa un testo a un byte per carattere (Latin-1)");
+                                          "carattere per byte; nel Blocco note salva come «ANSI» (testo a un "
+                                          "byte per carattere), o compila con --converti-utf8");
             return;
         }
 }
@@ -694,6 +698,12 @@ void controllo::arrotondata(int64_t p, int64_t cella) {
                    n(cella * metri_per_cella) + " m)");
 }
 
+// The start of a taken-cell error: what falls where, with the record's own position.
+std::string controllo::gia_occupata(const char* cosa, int64_t cella) const {
+    return std::string(cosa) + " (voce a " + n(posizione_voce_) + " m) cade nella cella " + n(cella) +
+           ", già occupata: vi sta ";
+}
+
 bool controllo::occupa(int64_t cella, uint8_t tipo, const char* cosa, int32_t codice_occupata) {
     if (!celle_note()) return false;
     if (cella < 0 || cella >= static_cast<int64_t>(celle_.size())) {
@@ -706,7 +716,7 @@ bool controllo::occupa(int64_t cella, uint8_t tipo, const char* cosa, int32_t co
         const std::string chi = std::string(o.cosa) + " della riga " + n(o.riga) +
                                 (o.documento != documento_ ? " della descrizione della linea" : "");
         if (codice_occupata != 0)
-            errore_voce(codice_occupata, std::string(cosa) + " nella cella " + n(cella) + " già occupata: vi sta " + chi);
+            errore_voce(codice_occupata, gia_occupata(cosa, cella) + chi);
         else
             avviso_voce("stessa_cella", std::string(cosa) + " nella cella " + n(cella) + " sostituisce " + chi);
         if (codice_occupata != 0) return false;
@@ -725,8 +735,7 @@ bool controllo::libera(int64_t cella, const char* cosa, int32_t codice_occupata)
     }
     const occupante& o = celle_[static_cast<size_t>(cella)];
     if (o.tipo == cella_vuota) return true;
-    errore_voce(codice_occupata, std::string(cosa) + " nella cella " + n(cella) + " già occupata: vi sta " + o.cosa +
-                                     " della riga " + n(o.riga) +
+    errore_voce(codice_occupata, gia_occupata(cosa, cella) + o.cosa + " della riga " + n(o.riga) +
                                      (o.documento != documento_ ? " della descrizione della linea" : ""));
     return false;
 }

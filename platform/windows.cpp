@@ -601,8 +601,7 @@ UINT modalita_box() { return form1 != nullptr ? MB_APPLMODAL : MB_TASKMODAL; }
 // Linux, and the answer is that of the box's OK button.
 int mostra_box(const std::string& testo, UINT stile) {
     if (messaggi_sulla_console()) {
-        std::fprintf(stderr, "%s\n", testo.c_str());
-        std::fflush(stderr);
+        scrivi_errore(testo + "\n");
         return IDOK;
     }
     std::wstring titolo = titolo_programma();

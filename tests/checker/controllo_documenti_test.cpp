@@ -373,6 +373,18 @@ TEST(controllo_documenti, valori_implausibili) {
     }
 }
 
+// A taken cell is told with a verb and the record's own position: 5010 m
+// goes into cell round(5010 / 50) + 1 = 101, where the signal at 5000 m stands.
+TEST(controllo_documenti, cella_occupata_con_posizione_in_metri) {
+    const auto trovate =
+        controlla_documenti(righe(linea_base),
+                            righe(treno_con({segnale_5000, "segnale, 5010, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0"})), true);
+    const auto errore = std::find_if(trovate.begin(), trovate.end(), [](const diagnostica& d) { return d.codice == "16"; });
+    ASSERT_NE(errore, trovate.end()) << elenco(trovate);
+    EXPECT_EQ(errore->messaggio,
+              "il segnale (voce a 5010 m) cade nella cella 101, già occupata: vi sta il segnale della riga 7");
+}
+
 // Document text quoted in a finding is UTF-8, so that a console or a JSON
 // reader shows it: single bytes above 127 as their Latin-1 letters, UTF-8
 // sequences as written. The unknown keyword "pend\xE8nza" (0xE8, "è") and a

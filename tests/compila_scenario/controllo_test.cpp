@@ -96,7 +96,7 @@ TEST_F(controllo_nello_strumento, rigoroso_conta_gli_avvisi_come_errori) {
     // Without it the warning is told and the build written.
     auto normale = compila_con();
     EXPECT_EQ(normale.stato, 0) << normale.errori;
-    EXPECT_TRUE(normale.uscita.ends_with("; 1 avviso\n")) << normale.uscita;
+    EXPECT_NE(normale.uscita.find("; 1 avviso; scritti in "), std::string::npos) << normale.uscita;
     EXPECT_NE(strumento::contenuti(uscita.percorso()), buoni);
 }
 

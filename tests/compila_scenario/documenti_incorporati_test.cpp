@@ -23,6 +23,14 @@ namespace fs = std::filesystem;
 const char* const riassunto_incorporato =
     "compilato senza errori: celle 2141, stazioni 12, segnali 37, punti di codice posati dal compilatore: 0\n";
 
+// The summary with the warnings counted and the files named in their folder.
+std::string riassunto_con(const std::string& avvisi, const fs::path& cartella) {
+    return std::string(riassunto_incorporato).insert(std::strlen(riassunto_incorporato) - 1,
+                                                     avvisi + "; scritti in '" + cartella.string() +
+                                                         "': Verzana_Lopri_linea.dat, Verzana_Lopri_670.sim, "
+                                                         "Verzana_Lopri_670.dat");
+}
+
 class documenti_incorporati : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -35,7 +43,7 @@ protected:
 
     void SetUp() override {
         documenti = strumento::documenti_incorporati();
-        linea = autore / "mia_linea.txt";
+        linea = autore / "linea_mia.txt";
         treno = autore / "mio_treno.txt";
         scrivi_file(linea, documenti.linea);
         scrivi_file(treno, documenti.treno);
@@ -75,12 +83,11 @@ const char* const avvisi_incorporati[] = {
 TEST_F(documenti_incorporati, danno_i_file_binari_del_generatore) {
     auto esito = compila_in_uscita();
     EXPECT_EQ(esito.stato, 0) << esito.errori;
-    EXPECT_EQ(esito.uscita, std::string(riassunto_incorporato).insert(std::strlen(riassunto_incorporato) - 1,
-                                                                        "; 2 avvisi"));
+    EXPECT_EQ(esito.uscita, riassunto_con("; 2 avvisi", uscita.percorso()));
     EXPECT_EQ(esito.errori, linea.string() + avvisi_incorporati[0] + treno.string() + avvisi_incorporati[1]);
     EXPECT_EQ(strumento::contenuti(uscita.percorso()), *attesi);
     EXPECT_TRUE(prova::nomi_in(lavoro.percorso()).empty());
-    EXPECT_EQ(prova::nomi_in(autore.percorso()), (std::set<std::string>{"mia_linea.txt", "mio_treno.txt"}));
+    EXPECT_EQ(prova::nomi_in(autore.percorso()), (std::set<std::string>{"linea_mia.txt", "mio_treno.txt"}));
     documenti_dell_autore_intatti();
 }
 
@@ -197,8 +204,7 @@ TEST_F(documenti_incorporati, documenti_di_alcuni_megabyte) {
     auto esito = compila_in_uscita();
     EXPECT_EQ(esito.stato, 0) << esito.errori.substr(0, 2000);
     // The two warnings of the built-in documents and one for each line of free text.
-    EXPECT_EQ(esito.uscita, std::string(riassunto_incorporato).insert(std::strlen(riassunto_incorporato) - 1,
-                                                                        "; 300002 avvisi"));
+    EXPECT_EQ(esito.uscita, riassunto_con("; 300002 avvisi", uscita.percorso()));
     EXPECT_EQ(strumento::contenuti(uscita.percorso()), *attesi);
 }
 

@@ -395,7 +395,8 @@ TEST(correzione_dell_autore, la_riga_indicata_e_quella_da_correggere) {
     EXPECT_EQ(esito.stato, 0) << esito.errori;
     EXPECT_EQ(esito.uscita,
               "compilato senza errori: celle 341, stazioni 1, segnali 1, punti di codice posati dal compilatore: 0; "
-              "4 avvisi\n");  // [tracciato] is no section of the line; three train items stand under [generale]
+              "4 avvisi; scritti in '" + uscita.percorso().string() +
+                  "': Verzana_Lopri_linea.dat, Verzana_Lopri_670.sim, Verzana_Lopri_670.dat\n");  // [tracciato] is no section of the line; three train items stand under [generale]
 }
 
 }  // namespace

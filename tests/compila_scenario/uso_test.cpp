@@ -90,7 +90,9 @@ TEST_F(chiamata, riassunto_in_una_riga) {
     auto esito = compila_con(documenti() + " -o " + q(uscita.percorso()));
     EXPECT_EQ(esito.stato, 0) << esito.errori;
     EXPECT_EQ(esito.uscita,
-              "compilato senza errori: celle 341, stazioni 1, segnali 2, punti di codice posati dal compilatore: 5\n");
+              "compilato senza errori: celle 341, stazioni 1, segnali 2, punti di codice posati dal compilatore: 5; "
+              "scritti in '" + uscita.percorso().string() +
+                  "': Verzana_Lopri_linea.dat, Verzana_Lopri_670.sim, Verzana_Lopri_670.dat\n");
     EXPECT_EQ(esito.errori, "");
 }
 
@@ -124,8 +126,11 @@ TEST_F(chiamata, esito_in_json) {
         EXPECT_EQ(j.at("codici_posati"), 5);
         EXPECT_EQ(j.at("file_scritti"), nlohmann::json(c.file_scritti));
         // The summary line the words print.
+        std::string nomi;
+        for (const std::string& f : c.file_scritti) nomi += (nomi.empty() ? " " : ", ") + fs::path(f).filename().string();
         EXPECT_EQ(j.at("rapporto"),
-                  "compilato senza errori: celle 341, stazioni 1, segnali 2, punti di codice posati dal compilatore: 5");
+                  "compilato senza errori: celle 341, stazioni 1, segnali 2, punti di codice posati dal compilatore: 5; "
+                  "scritti in '" + uscita.percorso().string() + "':" + nomi);
         EXPECT_EQ(j.at("diagnostica"), nlohmann::json::array());
         std::set<std::string> su_disco;
         for (const std::string& f : c.file_scritti) su_disco.insert(fs::path(f).filename().string());
@@ -169,6 +174,9 @@ TEST_F(chiamata, errori_di_uso) {
     rifiutato(q(linea), uso("manca il documento del treno (TRENO)"));
     rifiutato(documenti() + " " + q(linea), uso("argomenti non previsti: " + linea.string()));
     rifiutato(documenti() + " --sconosciuta", uso("argomenti non previsti: --sconosciuta"));
+    // The words in the order they were given.
+    rifiutato(documenti() + " --uscita uscita", uso("argomenti non previsti: --uscita uscita"));
+    rifiutato(documenti() + " a b c", uso("argomenti non previsti: a b c"));
     rifiutato(documenti() + " -o", uso("l'opzione --cartella vuole un valore"));
     rifiutato(documenti() + " --nome 'a/b'" + o, rifiuto("--nome 'a/b' contiene un separatore di cartelle"));
     rifiutato(documenti() + " --nome '..\\x'" + o, rifiuto("--nome '..\\x' contiene un separatore di cartelle"));
@@ -180,6 +188,11 @@ TEST_F(chiamata, errori_di_uso) {
               rifiuto("la cartella di uscita '" + (uscita / "manca").string() + "' non esiste"));
     rifiutato(documenti() + " -o " + q(linea),
               rifiuto("'" + linea.string() + "' non è una cartella: -o vuole la cartella dei file binari"));
+    // cmd's trap: -o "...\uscita\" hands the tool '...\uscita"'; the hint names the folder meant.
+    rifiutato(documenti() + " -o " + q(uscita.percorso().string() + "\""),
+              rifiuto("la cartella di uscita '" + uscita.percorso().string() + "\"' non esiste: una barra "
+                      "rovesciata subito prima delle virgolette di chiusura le fa entrare nel nome; togli la barra "
+                      "finale (scrivi \"" + uscita.percorso().string() + "\")"));
     // The train number "linea" would give the cells and the profile one name.
     rifiutato(documenti() + " --treno linea" + o,
               rifiuto("con --nome 'Verzana_Lopri' e --treno 'linea' due file binari avrebbero lo stesso nome '" +
@@ -203,12 +216,12 @@ TEST_F(chiamata, documenti_inutilizzabili) {
     rifiutato(q(linea) + " " + q(autore / "bianco.txt") + o,
               rifiuto("il documento del treno '" + (autore / "bianco.txt").string() + "' è vuoto"));
 
-    // UTF-16: every other byte is 0.
-    std::string utf16;
-    for (char c : linea_prova) utf16 += std::string{c, '\0'};
-    scrivi_file(autore / "utf16.txt", utf16);
-    rifiutato(q(autore / "utf16.txt") + " " + q(treno) + o,
-              rifiuto("il documento della linea '" + (autore / "utf16.txt").string() +
+    // A NUL byte in single-byte text (UTF-16, where every other byte is 0, is converted).
+    std::string con_nul = linea_prova;
+    con_nul.insert(12, 1, '\0');
+    scrivi_file(autore / "nul.txt", con_nul);
+    rifiutato(q(autore / "nul.txt") + " " + q(treno) + o,
+              rifiuto("il documento della linea '" + (autore / "nul.txt").string() +
                       "' contiene byte nulli: non è testo a un byte per carattere (UTF-16?)"));
 
     // A sparse file beyond the size limit: refused before it is read. 65 MiB

@@ -121,6 +121,8 @@ esecuzione esegui(const esempio& e, const prova::cartella_temporanea& cartella) 
 // The build's words in a report line: "FILE:LINE:COLUMN: " loses its column,
 // and the outcome after the last "; " (files written or not, warnings) goes.
 std::string parole_del_build(std::string r) {
+    // Where the files went is the tool's, not the build's.
+    if (const size_t dove = r.rfind("; scritti in '"); dove != std::string::npos) r.erase(dove);
     for (const char* esito : {"; nessun file scritto", "; file scritti comunque (--scrivi-sempre)"})
         if (r.ends_with(esito)) r.erase(r.size() - std::strlen(esito));
     const size_t avvisi = r.rfind("; ");
@@ -267,7 +269,8 @@ TEST_P(esempio_del_riferimento, da_l_esito_dichiarato) {
                 << "non spiegato: " << d.dump();
             // And it is one of the program's names, which the reference has an entry for.
             const auto nomi = diagnostiche_con_nome();
-            EXPECT_TRUE(d["codice"] == codice_nessuna_cella ||
+            EXPECT_TRUE(std::any_of(std::begin(codici_dello_strumento), std::end(codici_dello_strumento),
+                                    [&d](const char* c) { return d["codice"] == c; }) ||
                         std::any_of(nomi.begin(), nomi.end(),
                                     [&d](const nome_diagnostica& n) { return d["codice"] == n.codice; }))
                 << "nome fuori dalla tabella: " << d.dump();
@@ -337,7 +340,8 @@ TEST(riferimento, spiega_esattamente_i_nomi_delle_diagnostiche) {
     std::map<std::string, std::string> nel_programma;
     for (const nome_diagnostica& n : diagnostiche_con_nome())
         nel_programma.emplace(n.codice, n.livello == gravita::avviso ? "avviso" : "errore");
-    nel_programma.emplace(codice_nessuna_cella, "errore");
+    for (const char* codice : codici_dello_strumento)
+        nel_programma.emplace(codice, codice == std::string(codice_nessuna_cella) ? "errore" : "avviso");
     // Named one by one, so that a failure says which entry to write or drop.
     std::vector<std::string> senza_voce, in_piu;
     for (const auto& [nome, livello] : nel_programma) {
@@ -365,8 +369,9 @@ TEST(riferimento, ogni_nome_ha_un_esempio_tranne_gli_impraticabili) {
     for (const nome_diagnostica& n : diagnostiche_con_nome())
         if (!con_esempio.count(n.codice)) senza_esempio.insert(n.codice);
     if (!con_esempio.count(codice_nessuna_cella)) senza_esempio.insert(codice_nessuna_cella);
+    // The check's documenti_scambiati: the tool swaps such documents and warns documenti_in_ordine_inverso.
     EXPECT_EQ(senza_esempio, (std::set<std::string>{"bom", "nome_troppo_lungo", "progressiva_non_multipla",
-                                                    "nessuna_cella"}));
+                                                    "nessuna_cella", "documenti_scambiati"}));
 }
 
 }  // namespace
@@ -383,7 +388,8 @@ TEST(riferimento, il_percorso_completo_compila_e_il_suo_riassunto_e_quello_stamp
     auto rapporto = std::find_if(it->esito.begin(), it->esito.end(),
                                  [](const std::string& r) { return r.rfind("rapporto compilato senza errori: ", 0) == 0; });
     ASSERT_NE(rapporto, it->esito.end());
-    const std::string stampato = "\n    " + rapporto->substr(std::string("rapporto ").size()) + "\n";
+    // The transcript's line goes on with the files written and their folder.
+    const std::string stampato = "\n    " + rapporto->substr(std::string("rapporto ").size()) + "; scritti in '";
     EXPECT_NE(prova::leggi_file(riferimento).find(stampato), std::string::npos) << stampato;
 }
 

@@ -71,7 +71,7 @@ crlf '[generale]' 'numero vetture,    6' 'percentuale massa frenata,    120' 'or
     '[fine]' >"$lavoro/treno.txt"
 esito="$(cd "$lavoro" && "$bin/compila_scenario" linea.txt treno.txt -o scenario)" ||
     fallisci "compila_scenario installato: stato $?"
-[[ $esito == "compilato senza errori: celle 241, stazioni 2, segnali 2, punti di codice posati dal compilatore: 5" ]] ||
+[[ $esito == "compilato senza errori: celle 241, stazioni 2, segnali 2, punti di codice posati dal compilatore: 5; scritti in 'scenario': Verzana_Lopri_linea.dat, Verzana_Lopri_670.sim, Verzana_Lopri_670.dat" ]] ||
     fallisci "compila_scenario installato: $esito"
 [[ "$(stat -c %s "$lavoro/scenario/Verzana_Lopri_670.dat")" == $((241 * 15)) ]] ||
     fallisci "compila_scenario installato: Verzana_Lopri_670.dat non ha 241 celle"

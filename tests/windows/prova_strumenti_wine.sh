@@ -78,15 +78,21 @@ controlla_strumento() {
     local voce
     for voce in '<requestedExecutionLevel level="asInvoker" uiAccess="false"/>' \
         '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>' \
-        '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>'; do
+        '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' \
+        '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>'; do
         grep -qF "$voce" <<<"$manifesto" || fallisci "il manifesto di $exe non ha $voce"
     done
-    for voce in "\"OriginalFilename\", \"$nome.exe\"" "\"InternalName\", \"$nome\"" '"FileVersion", "1.0.0.0"' \
-        '"ProductVersion", "1.0.0.0"'; do
+    # The file properties show the version the Linux tool prints (the same
+    # header makes both): "compila_scenario 1.1" gives 1.1 and 1.1.0.0.
+    local versione
+    versione="$("$linux/bin/$nome" --versione | sed -n "s/^$nome //p")"
+    [[ $versione =~ ^[0-9]+\.[0-9]+$ ]] || fallisci "$nome --versione: '$versione'"
+    for voce in "\"OriginalFilename\", \"$nome.exe\"" "\"InternalName\", \"$nome\"" \
+        "\"FileVersion\", \"$versione.0.0\"" "\"ProductVersion\", \"$versione\""; do
         grep -qF "VALUE $voce" <<<"$risorse" || fallisci "le informazioni di versione di $exe non hanno $voce"
     done
     verificato "$(basename "$(dirname "$(dirname "$exe")")")/bin/$nome.exe: console, solo DLL di sistema," \
-        "manifesto (asInvoker, UTF-8, DPI), versione"
+        "manifesto (asInvoker, UTF-8, DPI, percorsi lunghi), versione come --versione"
 }
 for t in compila_scenario mostra_scenario; do
     controlla_strumento "$win64/bin/$t.exe" x86_64-w64-mingw32
@@ -175,6 +181,10 @@ crlf '[curve]' 'curvas4,  1200,  300' '[fine]' >"$d/linea_senza_generale.txt" # 
 # A keyword misspelt with the Latin-1 byte 0xE8: a warning quoting it.
 sed "s/^pendenza,  2000/pend$(printf '\xe8')nza,  2000/" "$d/linea_piccola.txt" >"$d/linea_latin1.txt"
 printf '[\0g\0e\0n\0' >"$d/utf16.txt"
+# The small route's line as Notepad saves it as "Unicode" (with its mark) and
+# as UTF-8: the degree sign becomes U+00B0, and converted back the byte B0.
+{ printf '\xff\xfe'; iconv -f WINDOWS-1252 -t UTF-16LE "$d/linea_piccola.txt"; } >"$d/linea_utf16.txt"
+iconv -f WINDOWS-1252 -t UTF-8 "$d/linea_piccola.txt" >"$d/linea_utf8.txt"
 
 # name | line | train | options
 casi_compila=(
@@ -191,6 +201,9 @@ casi_compila=(
     "senza_generale|linea_senza_generale.txt|treno_piccolo.txt|"
     "documento_vuoto|linea_piccola.txt|vuoto.txt|"
     "documento_utf16|utf16.txt|treno_piccolo.txt|"
+    "gemello_utf16|linea_utf16.txt|treno_piccolo.txt|"
+    "gemello_utf8_convertito|linea_utf8.txt|treno_piccolo.txt|--converti-utf8"
+    "ordine_inverso|treno_piccolo.txt|linea_piccola.txt|"
     "documento_mancante|manca.txt|treno_piccolo.txt|"
     "nome_con_barra|linea_piccola.txt|treno_piccolo.txt|--nome a\\b"
     "opzione_ignota|linea_piccola.txt|treno_piccolo.txt|--ignota"
@@ -271,7 +284,20 @@ attendi identita_occupata 1 0 "errore 1250"
 attendi identita_occupata_scrivi_sempre 1 0 "1250"
 attendi senza_generale 1 0 "errore"
 attendi documento_vuoto 2 0 "vuoto.txt"
-attendi documento_utf16 2 0 "utf16.txt"
+attendi documento_utf16 1 0 "utf16.txt: avviso: il documento è salvato in UTF-16 (nel Blocco note: «Unicode»)"
+attendi gemello_utf16 0 3 "linea_utf16.txt: avviso: il documento è salvato in UTF-16 (nel Blocco note: «Unicode»)"
+attendi gemello_utf8_convertito 0 3 "linea_utf8.txt: avviso: il documento è salvato in UTF-8 (nel Blocco note: «UTF-8»)"
+attendi ordine_inverso 0 3 "avviso: i due documenti erano in ordine inverso: 'linea_piccola.txt' è la descrizione della linea"
+# The converted documents and the documents in reverse order compile to the
+# very bytes of the single-byte documents in their order.
+for caso in gemello_utf16 gemello_utf8_convertito ordine_inverso; do
+    for classe in 64 32; do
+        stesse_cartelle "$lavoro/casi/compila/piccola_con_gradi/linux/parole/uscita" \
+            "$lavoro/casi/compila/$caso/win$classe/parole/uscita" "compila_scenario $caso ($classe bit)"
+    done
+done
+verificato "compila_scenario.exe: UTF-16, UTF-8 con --converti-utf8 e documenti in ordine inverso danno i byte" \
+    "dei documenti a un byte (64 e 32 bit)"
 attendi documento_mancante 2 0 "manca.txt"
 [[ "$(cat "$lavoro/casi/compila/nome_e_treno/win64/parole.esito.status")" == 0 &&
     -f $lavoro/casi/compila/nome_e_treno/win64/parole/uscita/Prova_12.sim ]] ||
@@ -362,6 +388,7 @@ cp "$m/piccola_con_gradi/Verzana_Lopri_670.sim" "$m/estraneo/"
 # name | options (the folder first)
 casi_mostra=(
     "elenco|incorporati"
+    "da_un_file|incorporati/Verzana_Lopri_670.sim"
     "elenco_json|incorporati --json"
     "senza_profilo|incorporati_senza_profilo --senza-profilo"
     "nome_e_treno|nome_e_treno --nome Prova --treno 12 --json"
@@ -415,7 +442,9 @@ for caso in troncato estraneo cartella_mancante pagina_sopra_lo_scenario; do
     [[ "$(cat "$m/$caso.win64.status")" == 2 ]] || fallisci "mostra_scenario $caso: stato $(cat "$m/$caso.win64.status")"
 done
 [[ "$(cat "$m/confronto.win64.status")" == 1 ]] || fallisci "mostra_scenario --confronta: nessuna differenza"
-verificato "mostra_scenario.exe: segno di grado, pagine, confronto ed errori attesi"
+uguali "$m/elenco.win64.out" "$m/da_un_file.win64.out" "mostra_scenario.exe dato il file .sim"
+uguali "$m/elenco.win32.out" "$m/da_un_file.win32.out" "mostra_scenario.exe (32 bit) dato il file .sim"
+verificato "mostra_scenario.exe: segno di grado, pagine, confronto ed errori attesi; un file .sim come la sua cartella"
 
 # A page into a folder outside the code page, given as a full path.
 mkdir -p "$fuori/pagine"
@@ -458,9 +487,13 @@ z="$z/scenario_builder"
 for p in genera_scenario compila_scenario mostra_scenario; do
     uguali "$win64/bin/$p.exe" "$z/$p.exe" "lo zip: $p.exe"
 done
-uguali "$win32/bin/genera_scenario.exe" "$z/32bit/genera_scenario.exe" "lo zip: 32bit/genera_scenario.exe"
-testi=(README.md:README.md tools/distribuzione/LEGGIMI.txt:LEGGIMI.txt)
-for m in "$radice"/docs/*.md; do testi+=("docs/${m##*/}:docs/${m##*/}"); done
+for p in genera_scenario compila_scenario mostra_scenario; do
+    uguali "$win32/bin/$p.exe" "$z/32bit/$p.exe" "lo zip: 32bit/$p.exe"
+done
+# The guide starts with the UTF-8 BOM, so that Notepad reads its accents.
+[[ "$(head -c 3 "$z/GUIDA.txt" | od -An -tx1 | tr -d ' ')" == efbbbf ]] || fallisci "GUIDA.txt non comincia con il BOM UTF-8"
+testi=(tools/distribuzione/GUIDA.txt:GUIDA.txt)
+for manuale in documenti compila_scenario mostra_scenario formati; do testi+=("docs/$manuale.md:docs/$manuale.md"); done
 for coppia in "${testi[@]}"; do
     sorgente="$radice/${coppia%%:*}" testo="$z/${coppia#*:}"
     [[ -z "$(tr -d '\n' <"$testo" | tr -d '\r')" ]] && fallisci "$testo è vuoto"
@@ -468,9 +501,23 @@ for coppia in "${testi[@]}"; do
     [[ "$(grep -c $'[^\r]$\|^$' "$testo" || true)" == 0 ]] || fallisci "$testo ha righe senza CR LF"
     [[ "$(tr -d '\n' <"$testo" | tr -cd '\r' | wc -c)" == "$(tr -cd '\n' <"$testo" | wc -c)" ]] ||
         fallisci "$testo ha CR fuori posto"
-    uguali <(tr -d '\r' <"$sorgente") <(tr -d '\r' <"$testo") "lo zip: ${coppia#*:}"
+    uguali <(tr -d '\r' <"$sorgente") <(tr -d '\r' <"$testo" | sed '1s/^\xef\xbb\xbf//') "lo zip: ${coppia#*:}"
 done
-verificato "lo zip: i programmi costruiti; README, manuali e LEGGIMI con righe CR LF"
+# No Linux build material for the authors: no make, no build folder, no
+# "mkdir -p" (cmd makes a folder named -p).
+for t in "$z/GUIDA.txt" "$z"/docs/documenti.md; do
+    ! grep -nE 'mkdir -p|(^|[^a-z_])make (run|test|build|windows|dist)|cmake' "$t" ||
+        fallisci "$t parla di come costruire su Linux"
+done
+verificato "lo zip: i programmi costruiti a 64 e 32 bit; GUIDA e manuali con righe CR LF, senza istruzioni per Linux"
+
+# The samples: the reference's complete route, single-byte with CR LF; both
+# dropped on the tool compile, by their names, to Collina_2041.
+for f in Collina_linea.txt Collina_2041-.txt; do
+    [[ "$(grep -c $'[^\r]$\|^$' "$z/esempi/$f" || true)" == 0 ]] || fallisci "esempi/$f ha righe senza CR LF"
+    ! LC_ALL=C grep -q $'[\x80-\xff]' "$z/esempi/$f" || fallisci "esempi/$f non è testo ASCII"
+done
+grep -qx $'lunghezza percorso,    20000\r' "$z/esempi/Collina_linea.txt" || fallisci "esempi/Collina_linea.txt non è la linea di 20 km"
 
 # Its programs, run from the unpacked folder, against the Linux programs.
 g_linux="$lavoro/zip/genera_linux"
@@ -491,13 +538,132 @@ mkdir -p "$z/prova/incorporati"
 cp "$d/linea_incorporata.txt" "$d/treno_incorporato.txt" "$z/prova/"
 esegui "$z/prova" "$lavoro/zip/compila" wine "$z/compila_scenario.exe" linea_incorporata.txt treno_incorporato.txt \
     -o incorporati
-uguali "$lavoro/casi/compila/incorporati/linux/parole.esito.out" "$lavoro/zip/compila.out" "compila_scenario.exe dallo zip"
+uguali <(sed "s/scritti in 'uscita'/scritti in 'incorporati'/" "$lavoro/casi/compila/incorporati/linux/parole.esito.out") \
+    "$lavoro/zip/compila.out" "compila_scenario.exe dallo zip"
 stesse_cartelle "$lavoro/casi/compila/incorporati/linux/parole/uscita" "$z/prova/incorporati" \
     "compila_scenario.exe dallo zip"
 esegui "$z/prova" "$lavoro/zip/mostra" wine "$z/mostra_scenario.exe" incorporati
 uguali "$m/elenco.linux.out" <(con_barre "$lavoro/zip/mostra.out") "mostra_scenario.exe dallo zip"
 [[ "$(cat "$lavoro/zip/mostra.status")" == 0 ]] || fallisci "mostra_scenario.exe dallo zip: $(cat "$lavoro/zip/mostra.err")"
 verificato "i programmi dello zip, in '$z', scrivono quello che scrivono i programmi di Linux"
+
+# The samples, with the zip's 32-bit tools: named by the builder's rule, they
+# compile to Collina_2041 beside themselves (from elsewhere, with -o to
+# their folder), and the .sim shows as its folder does.
+e="$z/esempi"
+esegui "$lavoro" "$lavoro/zip/esempi" wine "$z/32bit/compila_scenario.exe" "Z:${e//\//\\}\\Collina_linea.txt" \
+    "Z:${e//\//\\}\\Collina_2041-.txt" -o "Z:${e//\//\\}"
+[[ "$(cat "$lavoro/zip/esempi.status")" == 0 && -z "$(cat "$lavoro/zip/esempi.err")" ]] ||
+    fallisci "gli esempi dello zip: $(cat "$lavoro/zip/esempi.err")"
+grep -qF "compilato senza errori: celle 541, stazioni 5, segnali 7, punti di codice posati dal compilatore: 10; scritti in" \
+    "$lavoro/zip/esempi.out" || fallisci "gli esempi dello zip: $(cat "$lavoro/zip/esempi.out")"
+[[ "$(contenuto "$e")" == "Collina_2041-.txt Collina_2041.dat Collina_2041.sim Collina_linea.dat Collina_linea.txt \
+Verzana_Lopri_670-.txt Verzana_Lopri_linea.txt " ]] ||
+    fallisci "gli esempi dello zip: in esempi/ [$(contenuto "$e")]"
+esegui "$e" "$lavoro/zip/esempi_mostra" wine "$z/32bit/mostra_scenario.exe" Collina_2041.sim
+grep -q "^Scenario 'Collina', treno '2041'" "$lavoro/zip/esempi_mostra.out" ||
+    fallisci "mostra_scenario.exe (32 bit) sull'esempio: $(cat "$lavoro/zip/esempi_mostra.err")"
+verificato "gli esempi dello zip compilano in Collina_2041 con i programmi a 32 bit dello zip"
+# The built-in route's documents: dropped-style, by their names, to the builder's own three files.
+mkdir -p "$lavoro/zip/incorporato"
+esegui "$e" "$lavoro/zip/esempi_incorporato" wine "$z/compila_scenario.exe" Verzana_Lopri_linea.txt \
+    Verzana_Lopri_670-.txt -o "Z:${lavoro//\//\\}\\zip\\incorporato"
+[[ "$(cat "$lavoro/zip/esempi_incorporato.status")" == 0 ]] ||
+    fallisci "i documenti incorporati dello zip: $(cat "$lavoro/zip/esempi_incorporato.err")"
+for f in Verzana_Lopri_linea.dat Verzana_Lopri_670.sim Verzana_Lopri_670.dat; do
+    uguali "$g_linux/$f" "$lavoro/zip/incorporato/$f" "i documenti incorporati dello zip: $f"
+done
+verificato "i documenti dello scenario incorporato, nello zip, danno i file del generatore"
+
+# ------------------------------------------------------------ from the desktop
+
+# A console of its own (simulated: SCENARIO_PROVA_CONSOLE_PROPRIA=1). The two
+# documents dropped train first, no -o, started in another folder: the files
+# beside the line document, as the Linux tool writes them in the same case;
+# "Premi Invio per chiudere"; and the program ends only once Enter comes,
+# three seconds after the start.
+p="$lavoro/desktop"
+rm -rf "$p"
+for chi in linux win64 win32; do
+    mkdir -p "$p/$chi/documenti" "$p/$chi/altrove"
+    cp "$d/linea_piccola.txt" "$p/$chi/documenti/Valle_linea.txt"
+    cp "$d/treno_piccolo.txt" "$p/$chi/documenti/Valle_12-.txt"
+    case $chi in
+        linux) programma=("$linux/bin/compila_scenario") dir="$p/$chi/documenti" ;;
+        win64) programma=(wine "$win64/bin/compila_scenario.exe") dir="Z:${p//\//\\}\\$chi\\documenti" ;;
+        win32) programma=(wine "$win32/bin/compila_scenario.exe") dir="Z:${p//\//\\}\\$chi\\documenti" ;;
+    esac
+    [[ $chi == linux ]] && separatore=/ || separatore='\'
+    date +%s%N >"$p/$chi.inizio"
+    (cd "$p/$chi/altrove" && { sleep 3; echo; } | {
+        SCENARIO_PROVA_CONSOLE_PROPRIA=1 "${programma[@]}" "$dir${separatore}Valle_12-.txt" \
+            "$dir${separatore}Valle_linea.txt" >"$p/$chi.out" 2>"$p/$chi.err"
+        echo $? >"$p/$chi.status"
+        date +%s%N >"$p/$chi.fine"
+    })
+    [[ "$(cat "$p/$chi.status")" == 0 ]] || fallisci "dal desktop ($chi): $(cat "$p/$chi.err")"
+    (($(cat "$p/$chi.fine") - $(cat "$p/$chi.inizio") >= 2900000000)) ||
+        fallisci "dal desktop ($chi): il programma non ha atteso Invio"
+    [[ "$(tail -c 25 "$p/$chi.err")" == $'\nPremi Invio per chiudere' ]] || fallisci "dal desktop ($chi): $(cat "$p/$chi.err")"
+    grep -qF "scritti in '$dir': Valle_linea.dat, Valle_12.sim, Valle_12.dat" "$p/$chi.out" ||
+        fallisci "dal desktop ($chi): $(cat "$p/$chi.out")"
+    [[ -z "$(contenuto "$p/$chi/altrove")" ]] || fallisci "dal desktop ($chi): file in altrove: $(contenuto "$p/$chi/altrove")"
+done
+for chi in win64 win32; do
+    stesse_cartelle "$p/linux/documenti" "$p/$chi/documenti" "dal desktop ($chi)"
+done
+verificato "dal desktop: Premi Invio per chiudere e l'attesa, i file accanto al documento della linea, documenti" \
+    "in ordine inverso, come su Linux (64 e 32 bit)"
+
+# mostra_scenario given the .sim: the page beside the files, handed to the
+# browser (recorded in a file by SCENARIO_PROVA_APRI), then the pause.
+for chi in win64 win32; do
+    eval "cartella_win=\$$chi"
+    dir="Z:${p//\//\\}\\$chi\\documenti"
+    (cd "$p/$chi/altrove" && { printf '\n' | SCENARIO_PROVA_CONSOLE_PROPRIA=1 SCENARIO_PROVA_APRI="$dir\\aperti" \
+        wine "$cartella_win/bin/mostra_scenario.exe" "$dir\\Valle_12.sim" >"$p/$chi.mostra.out" 2>"$p/$chi.mostra.err"; })
+    [[ -s "$p/$chi/documenti/Valle_12.html" ]] || fallisci "mostra_scenario dal desktop ($chi): $(cat "$p/$chi.mostra.err")"
+    [[ "$(tr -d '\r' <"$p/$chi/documenti/aperti")" == "$dir\\Valle_12.html" ]] ||
+        fallisci "mostra_scenario dal desktop ($chi): aperto [$(cat "$p/$chi/documenti/aperti")]"
+    grep -qF "scritta la pagina $dir\\Valle_12.html" "$p/$chi.mostra.out" ||
+        fallisci "mostra_scenario dal desktop ($chi): $(cat "$p/$chi.mostra.out")"
+    grep -qF "Premi Invio per chiudere" "$p/$chi.mostra.err" || fallisci "mostra_scenario dal desktop ($chi): nessuna pausa"
+done
+verificato "mostra_scenario dal desktop: la pagina accanto al file .sim, aperta nel browser (64 e 32 bit)"
+
+# cmd's trap: -o "uscita\" hands the program 'uscita"'; the hint says so.
+mkdir -p "$lavoro/trappola"
+cp "$d/linea_piccola.txt" "$d/treno_piccolo.txt" "$lavoro/trappola/"
+# The line as typed at the prompt, from a batch file: cmd hands it on raw.
+printf '%s\r\n' "Z:${win64//\//\\}\\bin\\compila_scenario.exe linea_piccola.txt treno_piccolo.txt -o \"uscita\\\"" \
+    >"$lavoro/trappola/prova.bat"
+esegui "$lavoro/trappola" "$lavoro/trappola/esito" wine cmd /c prova.bat
+grep -qF "compila_scenario: la cartella di uscita 'uscita\"' non esiste: una barra rovesciata subito prima delle" \
+    "$lavoro/trappola/esito.err" || fallisci "la trappola di cmd: $(cat "$lavoro/trappola/esito.err")"
+grep -qF "togli la barra finale (scrivi \"uscita\")" "$lavoro/trappola/esito.err" ||
+    fallisci "la trappola di cmd: $(cat "$lavoro/trappola/esito.err")"
+verificato "compila_scenario.exe: -o \"uscita\\\" dal prompt, con il consiglio"
+
+# A path over 260 characters, on the 64-bit tools.
+lungo="$lavoro/lungo"
+for k in 1 2 3 4 5 6; do lungo+="/cartella_numero_${k}_con_un_nome_piuttosto_lungo_per_superare"; done
+rm -rf "$lavoro/lungo"
+mkdir -p "$lungo/uscita"
+cp "$d/linea_piccola.txt" "$lungo/Valle_linea.txt"
+cp "$d/treno_piccolo.txt" "$lungo/Valle_12-.txt"
+lungo_win="Z:${lungo//\//\\}"
+((${#lungo_win} > 300)) || fallisci "il percorso lungo ha solo ${#lungo_win} caratteri"
+esegui "$lavoro" "$lavoro/casi/lungo" wine "$win64/bin/compila_scenario.exe" "$lungo_win\\Valle_linea.txt" \
+    "$lungo_win\\Valle_12-.txt" -o "$lungo_win\\uscita"
+[[ "$(cat "$lavoro/casi/lungo.status")" == 0 ]] || fallisci "percorso lungo: $(cat "$lavoro/casi/lungo.err")"
+for f in Valle_linea.dat Valle_12.sim Valle_12.dat; do
+    uguali "$p/linux/documenti/$f" "$lungo/uscita/$f" "percorso lungo: $f"
+done
+esegui "$lavoro" "$lavoro/casi/lungo_mostra" wine "$win64/bin/mostra_scenario.exe" "$lungo_win\\uscita\\Valle_12.sim" \
+    --html "$lungo_win\\uscita\\pagina.html"
+[[ "$(cat "$lavoro/casi/lungo_mostra.status")" == 0 && -s "$lungo/uscita/pagina.html" ]] ||
+    fallisci "percorso lungo, mostra_scenario: $(cat "$lavoro/casi/lungo_mostra.err")"
+verificato "percorso di ${#lungo_win} caratteri: compila_scenario.exe e mostra_scenario.exe (64 bit)"
 
 passo "sotto wine: $((SECONDS - inizio_wine)) s"
 passo "tutto bene: $verifiche verifiche"

@@ -14,6 +14,7 @@
 #include "driver/genera_scenario.h"
 #include "records/codici_errore.h"
 #include "records/nomi_file.h"
+#include "codifica.h"
 #include "file_di_compilazione.h"
 #include "code_pass/codici_identita.h"
 #include "driver/memorizza_percorso.h"
@@ -40,6 +41,16 @@ std::string cartella_senza_separatore(std::string cartella) {
     return cartella;
 }
 
+// The command prompt's trap: in -o "C:\uscita\" the backslash makes the
+// closing quote part of the argument, which reaches the tool as
+// 'C:\uscita"' (with any arguments after it). No folder name holds a quote.
+std::string consiglio_virgolette(const std::string& percorso) {
+    const size_t virgolette = percorso.find('"');
+    if (virgolette == std::string::npos || virgolette == 0) return "";
+    return ": una barra rovesciata subito prima delle virgolette di chiusura le fa entrare nel nome; togli la barra "
+           "finale (scrivi \"" + percorso.substr(0, virgolette) + "\")";
+}
+
 void controlla_identita(const std::string& valore, const char* opzione) {
     if (valore.empty()) throw errore_di_uso(std::string(opzione) + " non può essere vuoto");
     // A separator would put the files outside the output folder.
@@ -47,15 +58,72 @@ void controlla_identita(const std::string& valore, const char* opzione) {
         throw errore_di_uso(std::string(opzione) + " " + tra_apici(valore) + " contiene un separatore di cartelle");
 }
 
-void controlla_opzioni(const opzioni_compilazione& o) {
-    controlla_identita(o.nome, "--nome");
-    controlla_identita(o.numero, "--treno");
-    if (o.cartella.empty()) throw errore_di_uso("la cartella di uscita non può essere vuota");
+// The options once every default is resolved.
+struct scelte {
+    std::string cartella;
+    std::string nome;
+    std::string numero;
+    bool nomi_incorporati = false;  // neither given nor taken from the documents' names
+};
+
+void controlla_scelte(const scelte& c) {
+    controlla_identita(c.nome, "--nome");
+    controlla_identita(c.numero, "--treno");
+    if (c.cartella.empty()) throw errore_di_uso("la cartella di uscita non può essere vuota");
     std::error_code ec;
-    auto stato = fs::status(piattaforma::percorso_utf8(o.cartella), ec);
-    if (!fs::exists(stato)) throw errore_di_uso("la cartella di uscita " + tra_apici(o.cartella) + " non esiste");
+    auto stato = fs::status(piattaforma::percorso_utf8(c.cartella), ec);
+    if (!fs::exists(stato))
+        throw errore_di_uso("la cartella di uscita " + tra_apici(c.cartella) + " non esiste" +
+                            consiglio_virgolette(c.cartella));
     if (!fs::is_directory(stato))
-        throw errore_di_uso(tra_apici(o.cartella) + " non è una cartella: -o vuole la cartella dei file binari");
+        throw errore_di_uso(tra_apici(c.cartella) + " non è una cartella: -o vuole la cartella dei file binari");
+}
+
+// The folder part of a path as given, "." for none.
+std::string cartella_di(const std::string& percorso) {
+    const size_t barra = percorso.find_last_of(std::string("/") + piattaforma::separatore);
+    if (barra == std::string::npos) return ".";
+    if (barra == 0) return percorso.substr(0, 1);
+    // "C:\x.txt": the drive's root keeps its separator.
+    if (barra == 2 && percorso[1] == ':') return percorso.substr(0, 3);
+    return percorso.substr(0, barra);
+}
+
+// The file-name part of a path as given.
+std::string nome_di(const std::string& percorso) {
+    const size_t barra = percorso.find_last_of(std::string("/") + piattaforma::separatore);
+    return barra == std::string::npos ? percorso : percorso.substr(barra + 1);
+}
+
+scelte risolvi(const opzioni_compilazione& o) {
+    scelte c;
+    const identita_dai_nomi dai_nomi = identita_da_documenti(o.linea, o.treno);
+    c.nome = o.nome.value_or(dai_nomi.nome.empty() ? std::string(nome_scenario_fisso) : dai_nomi.nome);
+    c.numero = o.numero.value_or(dai_nomi.numero.empty() ? std::string(numero_treno_fisso) : dai_nomi.numero);
+    c.nomi_incorporati = !o.nome && !o.numero && dai_nomi.nome.empty() && dai_nomi.numero.empty();
+    c.cartella = o.cartella.value_or(o.accanto_ai_documenti ? cartella_di(o.linea) : std::string("."));
+    return c;
+}
+
+// Whether the builder itself lies in the folder: its own scenario's files are there.
+bool cartella_del_generatore(const std::string& cartella) {
+    for (const char* programma : {"genera_scenario.exe", "genera_scenario"}) {
+        std::error_code ec;
+        if (fs::is_regular_file(piattaforma::percorso_utf8(cartella) / programma, ec)) return true;
+    }
+    return false;
+}
+
+// Whether a name ends with `coda`, letters compared without case (as the
+// file names of Windows are).
+bool finisce_con(const std::string& nome, const std::string& coda) {
+    if (nome.size() < coda.size()) return false;
+    for (size_t k = 0; k < coda.size(); ++k) {
+        char a = nome[nome.size() - coda.size() + k];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (a != coda[k]) return false;
+    }
+    return true;
 }
 
 bool stesso_file(const std::string& a, const std::string& b) {
@@ -67,11 +135,11 @@ bool stesso_file(const std::string& a, const std::string& b) {
 // The chain replaces each binary file: it must never replace one of the
 // author's documents, nor a symbolic link (the author may have meant its
 // target, outside the output folder), nor write twice to one name.
-void controlla_uscite(const std::vector<std::string>& uscite, const opzioni_compilazione& o) {
+void controlla_uscite(const std::vector<std::string>& uscite, const opzioni_compilazione& o, const scelte& c) {
     std::set<std::string> viste;
     for (const std::string& uscita : uscite) {
         if (!viste.insert(uscita).second)
-            throw errore_di_uso("con --nome " + tra_apici(o.nome) + " e --treno " + tra_apici(o.numero) +
+            throw errore_di_uso("con --nome " + tra_apici(c.nome) + " e --treno " + tra_apici(c.numero) +
                                 " due file binari avrebbero lo stesso nome " + tra_apici(uscita));
         std::error_code ec;
         if (fs::is_symlink(fs::symlink_status(piattaforma::percorso_utf8(uscita), ec)))
@@ -90,6 +158,18 @@ std::string documento_dell_autore(const stato_compilazione& s, const opzioni_com
     if (s.documento_errore == percorso_linea_txt(s)) return o.linea;
     if (s.documento_errore == percorso_treno_txt(s)) return o.treno;
     return s.documento_errore;
+}
+
+// A folder the tool chose, in full, so that the author finds it.
+std::string percorso_intero(const std::string& cartella) {
+    std::error_code ec;
+    const fs::path intero = fs::absolute(piattaforma::percorso_utf8(cartella), ec).lexically_normal();
+    if (ec) return cartella;
+    const std::u8string u = intero.u8string();
+    std::string testo(u.begin(), u.end());
+    while (testo.size() > 1 && (testo.back() == '/' || testo.back() == '\\') && testo[testo.size() - 2] != ':')
+        testo.pop_back();
+    return testo;
 }
 
 const char* const nessuna_cella =
@@ -127,7 +207,10 @@ conteggi_scenario conta(const stato_compilazione& s) {
     return c;
 }
 
-std::string leggi_documento_autore(const std::string& percorso, const std::string& quale) {
+namespace {
+
+// The document's bytes, refusing what is not a readable regular file of a sensible size.
+std::string leggi_grezzo(const std::string& percorso, const std::string& quale) {
     const std::string documento = "il documento " + quale + " " + tra_apici(percorso);
     std::error_code ec;
     auto stato = fs::status(piattaforma::percorso_utf8(percorso), ec);
@@ -149,10 +232,67 @@ std::string leggi_documento_autore(const std::string& percorso, const std::strin
     if (testo.size() > byte_massimi_documento)
         throw errore_di_uso(documento + " è troppo grande (al massimo " + std::to_string(byte_massimi_documento) +
                             " byte)");
-    if (testo.find('\0') != std::string::npos)
-        throw errore_di_uso(documento + " contiene byte nulli: non è testo a un byte per carattere (UTF-16?)");
-    if (senza_campi(testo)) throw errore_di_uso(documento + " è vuoto");
     return testo;
+}
+
+}  // namespace
+
+std::string leggi_documento_autore(const std::string& percorso, const std::string& quale) {
+    return leggi_e_converti(percorso, quale, false).testo;
+}
+
+identita_dai_nomi identita_da_documenti(const std::string& linea, const std::string& treno) {
+    identita_dai_nomi id;
+    const std::string l = nome_di(linea), t = nome_di(treno);
+    // NOME_linea.txt
+    const std::string coda_linea = "_linea.txt";
+    if (finisce_con(l, coda_linea) && l.size() > coda_linea.size()) id.nome = l.substr(0, l.size() - coda_linea.size());
+    // NOME_NUMERO-.txt: the number runs from the last "_" to "-.txt".
+    const std::string coda_treno = "-.txt";
+    if (finisce_con(t, coda_treno)) {
+        const std::string base = t.substr(0, t.size() - coda_treno.size());
+        const size_t trattino = base.rfind('_');
+        if (trattino != std::string::npos && trattino > 0 && trattino + 1 < base.size()) {
+            // With a line document of another name, the line's name wins.
+            if (id.nome.empty()) id.nome = base.substr(0, trattino);
+            id.numero = base.substr(trattino + 1);
+        }
+    }
+    return id;
+}
+
+documento_letto leggi_e_converti(const std::string& percorso, const std::string& quale, bool converti_utf8) {
+    const std::string documento = "il documento " + quale + " " + tra_apici(percorso);
+    std::string byte = leggi_grezzo(percorso, quale);
+    codifica::origine da = codifica::origine::un_byte;
+    if (const auto utf16 = codifica::sembra_utf16(byte))
+        da = *utf16;
+    else if (converti_utf8 && codifica::sembra_utf8(byte))
+        da = codifica::origine::utf8;
+    documento_letto letto;
+    if (da == codifica::origine::un_byte) {
+        letto.testo = std::move(byte);
+    } else {
+        const bool utf16 = da != codifica::origine::utf8;
+        const std::string salvato = utf16 ? "è salvato in UTF-16 (nel Blocco note: «Unicode»)"
+                                          : "è salvato in UTF-8 (nel Blocco note: «UTF-8»)";
+        codifica::carattere_senza_byte senza{};
+        std::optional<std::string> convertito = codifica::in_1252(byte, da, senza);
+        if (!convertito)
+            throw errore_di_uso(documento + " " + salvato + " e il carattere " + codifica::nome_carattere(senza.punto) +
+                                " alla riga " + std::to_string(senza.riga) + ", colonna " +
+                                std::to_string(senza.colonna) +
+                                " non ha un byte nella codifica Windows-1252: toglilo, poi salva come «ANSI»");
+        letto.testo = std::move(*convertito);
+        letto.codice = utf16 ? codice_utf16 : codice_utf8;
+        letto.nota = "il documento " + salvato +
+                     ": letto convertito nella codifica a un byte Windows-1252 (nel Blocco note: «ANSI»); "
+                     "salvalo come «ANSI» e non ci sarà niente da convertire";
+    }
+    if (letto.testo.find('\0') != std::string::npos)
+        throw errore_di_uso(documento + " contiene byte nulli: non è testo a un byte per carattere (UTF-16?)");
+    if (senza_campi(letto.testo)) throw errore_di_uso(documento + " è vuoto");
+    return letto;
 }
 
 std::vector<std::string> percorsi_uscita(const stato_compilazione& s, bool profilo) {
@@ -216,7 +356,8 @@ void avvisa_profilo_estraneo(const stato_compilazione& s, std::ostream& err) {
 }
 
 esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazione& o,
-                          const std::vector<diagnostica>& controllo, int32_t identita) {
+                          const std::vector<diagnostica>& controllo, int32_t identita,
+                          const std::vector<voce_rapporto>& note) {
     esito_compilazione e;
     e.celle = !s.celle.empty();
     std::vector<diagnostica> trovate = controllo;
@@ -284,6 +425,7 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
         e.voci.push_back({nome_di(d.documento), d.riga, d.colonna, d.livello, d.codice,
                           d.messaggio, false, 0});
     if (build) e.voci.push_back(*build);
+    e.voci.insert(e.voci.end(), note.begin(), note.end());
     std::stable_sort(e.voci.begin(), e.voci.end(), [&o](const voce_rapporto& a, const voce_rapporto& b) {
         const int da = ordine_documento(a, o), db = ordine_documento(b, o);
         if (da != db) return da < db;
@@ -325,6 +467,12 @@ std::string riga_di_riassunto(const conteggi_scenario& c, int avvisi, bool scrit
                        std::to_string(c.codici_posati);
     if (avvisi > 0) riga += "; " + std::to_string(avvisi) + (avvisi == 1 ? " avviso" : " avvisi");
     if (!scritto) riga += "; nessun file scritto";
+    return riga;
+}
+
+std::string dove_scritti(const std::string& cartella, const std::vector<std::string>& scritti) {
+    std::string riga = "; scritti in " + tra_apici(cartella) + ":";
+    for (size_t k = 0; k < scritti.size(); ++k) riga += (k == 0 ? " " : ", ") + nome_di(scritti[k]);
     return riga;
 }
 
@@ -379,31 +527,60 @@ std::vector<std::string> scrivi_binari(const std::vector<piattaforma::file_da_sc
     return scritti;
 }
 
-int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::ostream& out, std::ostream& err) {
+int compila_scenario(stato_compilazione& s, const opzioni_compilazione& data, std::ostream& out, std::ostream& err) {
     try {
-        controlla_opzioni(o);
-        std::string linea = leggi_documento_autore(o.linea, "della linea");
-        std::string treno = leggi_documento_autore(o.treno, "del treno");
+        opzioni_compilazione o = data;
+        scelte c = risolvi(o);
+        controlla_scelte(c);
+        documento_letto linea = leggi_e_converti(o.linea, "della linea", o.converti_utf8);
+        documento_letto treno = leggi_e_converti(o.treno, "del treno", o.converti_utf8);
 
-        s.nome_scenario = o.nome;
-        s.numero_treno = o.numero;
-        s.cartella = cartella_senza_separatore(o.cartella);
+        // Two documents in reverse order, each recognised: compiled the right way round.
+        std::vector<diagnostica> controllo = controlla_documenti(linea.testo, treno.testo, o.profilo);
+        const bool scambiati = std::any_of(controllo.begin(), controllo.end(), [](const diagnostica& d) {
+            return d.codice == "documenti_scambiati";
+        });
+        if (scambiati) {
+            std::swap(o.linea, o.treno);
+            std::swap(linea, treno);
+            c = risolvi(o);
+            controlla_scelte(c);
+            controllo = controlla_documenti(linea.testo, treno.testo, o.profilo);
+        }
+        std::vector<voce_rapporto> note;
+        auto nota = [&note](std::string documento, const char* codice, std::string messaggio) {
+            note.push_back({std::move(documento), 0, 0, gravita::avviso, codice, std::move(messaggio), false, 0});
+        };
+        if (!linea.nota.empty()) nota(o.linea, linea.codice, linea.nota);
+        if (!treno.nota.empty()) nota(o.treno, treno.codice, treno.nota);
+        if (scambiati)
+            nota("", codice_ordine_inverso,
+                 "i due documenti erano in ordine inverso: " + tra_apici(o.linea) + " è la descrizione della linea e " +
+                     tra_apici(o.treno) + " quella del treno; compilati così");
+        if (c.nomi_incorporati && cartella_del_generatore(c.cartella))
+            nota("", codice_nomi_incorporati,
+                 "la cartella di uscita " + tra_apici(c.cartella) +
+                     " contiene il generatore: i file " + std::string(nome_scenario_fisso) + "_* sono quelli del suo "
+                     "scenario, che si sostituiscono a vicenda con questi; dai un nome con --nome e --treno, o chiama i "
+                     "documenti NOME_linea.txt e NOME_NUMERO-.txt");
+
+        s.nome_scenario = c.nome;
+        s.numero_treno = c.numero;
+        s.cartella = cartella_senza_separatore(c.cartella);
         const std::vector<std::string> uscite = percorsi_uscita(s, o.profilo);
-        controlla_uscite(uscite, o);
+        controlla_uscite(uscite, o, c);
         // One run at a time in the output folder; and nothing is written
         // when one of the files could not be put in place.
         const std::string ripresa = piattaforma::disco().blocca_cartella(s.cartella);
         if (!ripresa.empty()) err << "compila_scenario: " << piattaforma::stampabile(ripresa) << '\n';
         for (const std::string& uscita : uscite) piattaforma::disco().verifica_posto(uscita);
 
-        const std::vector<diagnostica> controllo = controlla_documenti(linea, treno, o.profilo);
-
         // The documents stand in memory under the names the compiler reads;
         // the binary files are written, if at all, at the end, as the builder
         // writes them.
         file_di_compilazione file(piattaforma::disco());
-        file.presenta_documento(percorso_linea_txt(s), std::move(linea));
-        file.presenta_documento(percorso_treno_txt(s), std::move(treno));
+        file.presenta_documento(percorso_linea_txt(s), std::move(linea.testo));
+        file.presenta_documento(percorso_treno_txt(s), std::move(treno.testo));
         s.file = &file;
         const bool celle = compila_e_posiziona(s, o.profilo ? 1 : 0);
         s.file = nullptr;
@@ -414,7 +591,7 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
             binari = file_binari(s);
         }
 
-        const esito_compilazione e = unisci(s, o, controllo, identita);
+        const esito_compilazione e = unisci(s, o, controllo, identita, note);
         const bool riuscita = e.errori == 0 && !(o.rigoroso && e.avvisi > 0);
         const bool scrivi = !o.controlla && !binari.empty() && (riuscita || o.scrivi_sempre);
         const std::vector<std::string> scritti = scrivi ? scrivi_binari(binari) : std::vector<std::string>{};
@@ -423,6 +600,8 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& o, std::
         std::string rapporto;
         if (riuscita) {
             rapporto = riga_di_riassunto(conta(s), e.avvisi, scrivi);
+            // Where the files went: the folder as the author named it, or the one the tool chose in full.
+            if (scrivi) rapporto += dove_scritti(o.cartella ? *o.cartella : percorso_intero(c.cartella), scritti);
         } else if (e.errore_build() != nullptr) {
             rapporto = riga_di(*e.errore_build());
         } else {

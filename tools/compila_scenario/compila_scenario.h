@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,9 +18,11 @@
 struct opzioni_compilazione {
     std::string linea;  // the author's line description
     std::string treno;  // the author's train description
-    std::string cartella = ".";
-    std::string nome = "Verzana_Lopri";
-    std::string numero = "670";
+    std::optional<std::string> cartella;  // none: "." or, started from the desktop, the line document's folder
+    std::optional<std::string> nome;      // none: from the documents' names, else "Verzana_Lopri"
+    std::optional<std::string> numero;    // none: from the train document's name, else "670"
+    bool accanto_ai_documenti = false;    // started from the desktop: no -o writes beside the line document
+    bool converti_utf8 = false;           // a UTF-8 document is converted to Windows-1252 when it fits
     bool profilo = true;
     bool json = false;
     bool controlla = false;     // check and compile in memory, write nothing
@@ -35,6 +38,24 @@ inline constexpr int uscita_uso = 2;           // usage, unusable input, files t
 /// The tool's own named error, beside the check's: the build ended without
 /// an error code but created no cells, so there is nothing to write.
 inline constexpr const char* codice_nessuna_cella = "nessuna_cella";
+
+/// The tool's own named findings, beside the check's.
+inline constexpr const char* codice_utf16 = "utf16_convertito";        // a UTF-16 document, converted
+inline constexpr const char* codice_utf8 = "utf8_convertito";          // a UTF-8 document, converted on request
+inline constexpr const char* codice_ordine_inverso = "documenti_in_ordine_inverso";  // compiled swapped
+inline constexpr const char* codice_nomi_incorporati = "nomi_incorporati";  // would take the builder's files
+/// Every named finding of the tool itself, errors first.
+inline constexpr const char* codici_dello_strumento[] = {codice_nessuna_cella, codice_utf16, codice_utf8,
+                                                         codice_ordine_inverso, codice_nomi_incorporati};
+
+/// The scenario name and train number taken from the documents' file names
+/// by the builder's rule: NOME_linea.txt, NOME_NUMERO-.txt. Either may be
+/// empty when the names do not follow it.
+struct identita_dai_nomi {
+    std::string nome;
+    std::string numero;
+};
+identita_dai_nomi identita_da_documenti(const std::string& linea, const std::string& treno);
 
 /// Documents larger than this are refused: a real one is a few kilobytes.
 inline constexpr uintmax_t byte_massimi_documento = 64u * 1024u * 1024u;
@@ -58,6 +79,18 @@ conteggi_scenario conta(const stato_compilazione& s);
 /// "del treno". Throws errore_di_uso when it is missing, a folder, not a
 /// regular file, too large, unreadable, empty, or holds NUL bytes.
 std::string leggi_documento_autore(const std::string& percorso, const std::string& quale);
+
+/// A document as read, and what was done to its encoding ("" for nothing).
+struct documento_letto {
+    std::string testo;
+    std::string nota;           // the warning that tells the conversion
+    const char* codice = "";    // its name: codice_utf16 or codice_utf8
+};
+
+/// The document brought to single-byte text: UTF-16 always, UTF-8 with
+/// `converti_utf8`, when every character has a byte in Windows-1252.
+/// Throws errore_di_uso naming the first character that has none.
+documento_letto leggi_e_converti(const std::string& percorso, const std::string& quale, bool converti_utf8);
 
 /// The binary files the chain writes for the identity and folder in `s`.
 std::vector<std::string> percorsi_uscita(const stato_compilazione& s, bool profilo);
@@ -93,7 +126,8 @@ struct esito_compilazione {
 /// Merges the check's findings with the build error left in `s` and the
 /// identity error `identita` (1250, 1251 or 0).
 esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazione& o,
-                          const std::vector<diagnostica>& controllo, int32_t identita);
+                          const std::vector<diagnostica>& controllo, int32_t identita,
+                          const std::vector<voce_rapporto>& note = {});
 
 /// One finding in words: `FILE:LINE:COLUMN: avviso: ... [name]` or
 /// `FILE:LINE:COLUMN: errore N: ... (posizione P m)`.
@@ -101,6 +135,9 @@ std::string riga_di(const voce_rapporto& v);
 
 /// The one-line summary of an error-free compile.
 std::string riga_di_riassunto(const conteggi_scenario& c, int avvisi, bool scritto);
+
+/// Where the files went, for the summary: "; scritti in 'CARTELLA': A, B, C".
+std::string dove_scritti(const std::string& cartella, const std::vector<std::string>& scritti);
 
 /// The outcome as one JSON object on one line.
 std::string rapporto_json(const stato_compilazione& s, const esito_compilazione& e, const std::string& rapporto,

@@ -1,5 +1,5 @@
 // compila_scenario LINEA TRENO [-o CARTELLA] [--nome NOME] [--treno NUMERO]
-//                  [--senza-profilo] [--json] [--controlla] [--rigoroso] [--scrivi-sempre]
+//                  [--converti-utf8] [--senza-profilo] [--json] [--controlla] [--rigoroso] [--scrivi-sempre]
 // compila_scenario --esporta-incorporati CARTELLA
 // Compiles an author's line and train descriptions into the three binary
 // scenario files, without touching the author's files.
@@ -12,10 +12,11 @@
 #include "compila_scenario.h"
 #include "esporta_incorporati.h"
 #include "platform/console.h"
+#include "versione_strumenti.h"
 
 namespace {
 
-constexpr const char* versione = "compila_scenario 1.1";
+constexpr const char* versione = "compila_scenario " VERSIONE_STRUMENTI;
 
 }  // namespace
 
@@ -41,9 +42,18 @@ int main(int argc, char** argv) {
     // Required unless the built-in documents are exported instead.
     auto* opz_linea = app.add_option("LINEA", o.linea, "la descrizione della linea (testo, righe CR LF)");
     auto* opz_treno = app.add_option("TRENO", o.treno, "la descrizione del treno e della corsa (testo, righe CR LF)");
-    app.add_option("-o,--cartella", o.cartella, "cartella in cui scrivere i tre file binari")->capture_default_str();
-    app.add_option("--nome", o.nome, "nome dello scenario, primo pezzo dei nomi dei file")->capture_default_str();
-    app.add_option("--treno", o.numero, "numero del treno, secondo pezzo dei nomi dei file")->capture_default_str();
+    app.add_option("-o,--cartella", o.cartella,
+                   "cartella in cui scrivere i tre file binari (senza: la cartella corrente; avviato con un doppio "
+                   "clic o trascinando i documenti: la cartella del documento della linea)");
+    app.add_option("--nome", o.nome,
+                   "nome dello scenario, primo pezzo dei nomi dei file (senza: NOME da NOME_linea.txt, se il "
+                   "documento si chiama così, se no Verzana_Lopri)");
+    app.add_option("--treno", o.numero,
+                   "numero del treno, secondo pezzo dei nomi dei file (senza: NUMERO da NOME_NUMERO-.txt, se il "
+                   "documento si chiama così, se no 670)");
+    app.add_flag("--converti-utf8", o.converti_utf8,
+                 "un documento salvato in UTF-8 è convertito nella codifica a un byte Windows-1252 («ANSI»), se "
+                 "ogni suo carattere vi trova posto");
     app.add_flag("--senza-profilo", senza_profilo, "non calcola né scrive il profilo della linea (NOME_linea.dat)");
     app.add_flag("--json", o.json,
                  "scrive l'esito come un oggetto JSON su una riga dello standard output invece che a parole");
@@ -67,9 +77,10 @@ int main(int argc, char** argv) {
         if (!opz_esporta->count() && !opz_treno->count()) throw CLI::RequiredError("TRENO");
     } catch (const CLI::ParseError& e) {
         int stato_cli = app.exit(e);
-        return stato_cli == 0 ? uscita_compilato : uscita_uso;
+        return piattaforma::prima_di_chiudere(stato_cli == 0 ? uscita_compilato : uscita_uso);
     }
-    if (opz_esporta->count()) return esporta_incorporati(esporta, std::cout, std::cerr);
+    if (opz_esporta->count()) return piattaforma::prima_di_chiudere(esporta_incorporati(esporta, std::cout, std::cerr));
     o.profilo = !senza_profilo;
-    return compila_scenario(stato, o, std::cout, std::cerr);
+    o.accanto_ai_documenti = piattaforma::console_propria();
+    return piattaforma::prima_di_chiudere(compila_scenario(stato, o, std::cout, std::cerr));
 }

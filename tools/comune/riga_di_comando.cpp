@@ -54,8 +54,14 @@ void prepara(CLI::App& app, std::vector<obbligatorio> obbligatori, const std::st
     if (!piede.empty()) app.footer(piede);
     auto nomi = std::make_shared<std::vector<obbligatorio>>(std::move(obbligatori));
     app.failure_message([nomi](const CLI::App* a, const CLI::Error& e) {
-        return std::string(a->get_name()) + ": " + in_italiano(e, *nomi) + "\nPer l'aiuto: " + a->get_name() +
-               " --help\n";
+        std::string testo = in_italiano(e, *nomi);
+        // The library names the unexpected arguments last to first; they are
+        // told in the order given.
+        if (e_un<CLI::ExtrasError>(e) && !a->remaining().empty()) {
+            testo = "argomenti non previsti:";
+            for (const std::string& r : a->remaining()) testo += " " + r;
+        }
+        return std::string(a->get_name()) + ": " + testo + "\nPer l'aiuto: " + a->get_name() + " --help\n";
     });
 }
 

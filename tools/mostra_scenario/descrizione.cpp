@@ -429,6 +429,8 @@ descrizione_scenario descrivi(const scenario& s) {
                     misura = false;
                     continue;
                 }
+                // sqrt is correctly rounded on every system; hypot is not, and the
+                // sum would then differ in its last bits between Linux and Windows.
                 const double dx = b[0].numero - a[0].numero, dy = b[1].numero - a[1].numero;
                 lunghezza += std::sqrt(dx * dx + dy * dy);
                 a = b;

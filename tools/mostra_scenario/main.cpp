@@ -9,6 +9,7 @@
 #include "comune/riga_di_comando.h"
 #include "mostra_scenario.h"
 #include "platform/console.h"
+#include "versione_strumenti.h"
 
 int main(int argc, char** argv) {
     piattaforma::prepara_console();
@@ -24,9 +25,11 @@ int main(int argc, char** argv) {
         "Stato di uscita: 0 mostrato (o nessuna differenza); 1 --confronta ha trovato differenze, o --documenti non ha potuto ridare i file; 2 errore di "
         "uso, file mancante, troncato, troppo grande, estraneo o di un altro scenario, file non scrivibile.",
         "mostra_scenario"};
-    riga_di_comando::prepara(app, {{"CARTELLA", "la cartella dello scenario"}}, "",
+    riga_di_comando::prepara(app, {{"CARTELLA", "la cartella dello scenario"}}, "mostra_scenario " VERSIONE_STRUMENTI,
                              "Che cosa significa ogni campo dell'elenco, del JSON, della pagina e del confronto: docs/mostra_scenario.md (in inglese).");
-    app.add_option("CARTELLA", o.cartella, "la cartella che contiene i file dello scenario")
+    app.add_option("CARTELLA", o.cartella,
+                   "la cartella che contiene i file dello scenario, o uno dei suoi file (NOME_NUMERO.sim, "
+                   "NOME_NUMERO.dat, NOME_linea.dat): la cartella e i nomi vengono da quello")
         ->required()
         ->type_name("");
     auto* opz_nome = app.add_option(
@@ -50,7 +53,8 @@ int main(int argc, char** argv) {
         "stato 1 se nessun documento può ridarli");
     opz_documenti->type_name("USCITA");
 
-    if (const int fine = riga_di_comando::analizza(app, argc, argv, uscita_errore); fine >= 0) return fine;
+    if (const int fine = riga_di_comando::analizza(app, argc, argv, uscita_errore); fine >= 0)
+        return piattaforma::prima_di_chiudere(fine);
     if (opz_nome->count()) o.nome = nome;
     if (opz_numero->count()) o.numero = numero;
     o.profilo = !senza_profilo;
@@ -58,5 +62,6 @@ int main(int argc, char** argv) {
     if (opz_svg->count()) o.svg = svg;
     if (opz_confronta->count()) o.confronta = confronta;
     if (opz_documenti->count()) o.documenti = documenti;
-    return mostra_scenario(o, std::cout, std::cerr);
+    o.dal_desktop = piattaforma::console_propria();
+    return piattaforma::prima_di_chiudere(mostra_scenario(o, std::cout, std::cerr));
 }

@@ -17,6 +17,7 @@
 #include "platform/percorso.h"
 #include "platform/sistema_file.h"
 #include "platform/piattaforma.h"
+#include "records/nomi_file.h"
 #include "ricostruzione.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +38,22 @@ void controlla_cartella(const std::string& cartella) {
     const auto stato = fs::status(piattaforma::percorso_utf8(cartella), ec);
     if (!fs::exists(stato)) throw errore_mostra("la cartella " + tra_apici(cartella) + " non esiste");
     if (!fs::is_directory(stato)) throw errore_mostra(tra_apici(cartella) + " non è una cartella");
+}
+
+std::string come_testo(const fs::path& p) {
+    const std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
+}
+
+// Whether a name ends with `coda`, letters compared without case.
+bool finisce_con(const std::string& nome, const std::string& coda) {
+    if (nome.size() < coda.size()) return false;
+    for (size_t k = 0; k < coda.size(); ++k) {
+        char a = nome[nome.size() - coda.size() + k];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (a != coda[k]) return false;
+    }
+    return true;
 }
 
 bool stesso_file(const std::string& a, const std::string& b) {
@@ -232,8 +249,49 @@ bool scrivi_uscite(const std::vector<std::pair<std::string, std::string>>& uscit
     return false;
 }
 
-int mostra_scenario(const opzioni_mostra& o, std::ostream& out, std::ostream& err) {
+void da_un_file(opzioni_mostra& o) {
+    std::error_code ec;
+    const fs::path percorso = piattaforma::percorso_utf8(o.cartella);
+    if (!fs::is_regular_file(percorso, ec)) return;
+    const std::string nome = come_testo(percorso.filename());
+    std::string cartella = come_testo(percorso.parent_path());
+    if (cartella.empty()) cartella = ".";
+    const auto non_dello_scenario = [&] {
+        return errore_mostra(tra_apici(o.cartella) + " non è un file di uno scenario: dai la cartella dello "
+                             "scenario o uno dei suoi file (NOME_NUMERO.sim, NOME_NUMERO.dat, NOME_linea.dat)");
+    };
+    if (finisce_con(nome, "_linea.dat")) {
+        // The line's profile: the train is the one table of that scenario beside it.
+        const std::string scenario = nome.substr(0, nome.size() - std::string("_linea.dat").size());
+        std::vector<std::string> numeri;
+        for (const auto& voce : fs::directory_iterator(piattaforma::percorso_utf8(cartella), ec)) {
+            const std::string altro = come_testo(voce.path().filename());
+            if (altro.size() > scenario.size() + 5 && altro.compare(0, scenario.size() + 1, scenario + "_") == 0 &&
+                finisce_con(altro, ".sim"))
+                numeri.push_back(altro.substr(scenario.size() + 1, altro.size() - scenario.size() - 5));
+        }
+        if (numeri.size() != 1)
+            throw errore_mostra(tra_apici(o.cartella) + " è il profilo della linea di " + tra_apici(scenario) + ", ma " +
+                                (numeri.empty() ? std::string("accanto non c'è alcun ") + scenario + "_NUMERO.sim"
+                                                : "accanto ci sono più treni: dai il loro file .sim") );
+        o.nome = scenario;
+        o.numero = numeri.front();
+    } else if (finisce_con(nome, ".sim") || finisce_con(nome, ".dat")) {
+        const std::string base = nome.substr(0, nome.size() - 4);
+        const size_t trattino = base.rfind('_');
+        if (trattino == std::string::npos || trattino == 0 || trattino + 1 == base.size()) throw non_dello_scenario();
+        o.nome = base.substr(0, trattino);
+        o.numero = base.substr(trattino + 1);
+    } else {
+        throw non_dello_scenario();
+    }
+    o.cartella = cartella;
+}
+
+int mostra_scenario(const opzioni_mostra& data, std::ostream& out, std::ostream& err) {
     try {
+        opzioni_mostra o = data;
+        da_un_file(o);
         if (o.nome) controlla_identita(*o.nome, "--nome");
         if (o.numero) controlla_identita(*o.numero, "--treno");
         controlla_cartella(o.cartella);
@@ -249,6 +307,18 @@ int mostra_scenario(const opzioni_mostra& o, std::ostream& out, std::ostream& er
         if (o.html && o.svg && *o.html == *o.svg) throw errore_mostra("--html e --svg nominano lo stesso file");
 
         const scenario_trovato scelto = scegli_scenario(o);
+        // From the desktop, with nothing else asked: the page beside the
+        // files, shown in the browser.
+        bool apri = false;
+        if (o.dal_desktop && !o.html && !o.svg && !o.json && !o.confronta && !o.documenti) {
+            stato_compilazione n;
+            n.cartella = o.cartella;
+            n.nome_scenario = scelto.nome;
+            n.numero_treno = scelto.numero;
+            const std::string tabella = percorso_tabella(n);  // NOME_NUMERO.sim: the page is NOME_NUMERO.html
+            o.html = tabella.substr(0, tabella.size() - 4) + ".html";
+            apri = true;
+        }
         const nomi_scenario nomi = nomi_in_cartella(o.cartella, scelto.nome, scelto.numero);
         for (const auto& uscita : {o.html, o.svg})
             if (uscita) controlla_uscita(*uscita, file_di(nomi, true));
@@ -292,6 +362,8 @@ int mostra_scenario(const opzioni_mostra& o, std::ostream& out, std::ostream& er
                 out << stampabile((percorso == o.html ? "scritta la pagina " : "scritto il disegno ") + percorso +
                                   " (" + std::to_string(dati.size()) + " byte)")
                     << "\n";
+        if (apri && !piattaforma::apri_con_il_predefinito(*o.html))
+            out << "non è stato possibile aprirla nel browser: aprila con un doppio clic\n";
         if (o.json)
             out << testo_json(elenco_json(d)) << "\n";
         else if (!o.html && !o.svg)

@@ -20,7 +20,15 @@ struct opzioni_mostra {
     bool json = false;
     std::optional<std::string> html, svg, confronta;
     std::optional<std::string> documenti;  // the folder to write the rebuilt documents into
+    /// Started from the desktop: with nothing else asked, the page is written
+    /// beside the scenario's files and opened in the default browser.
+    bool dal_desktop = false;
 };
+
+/// CARTELLA may name one of the scenario's files: its folder and the names
+/// come from it (NOME_NUMERO.sim or .dat; NOME_linea.dat with the one
+/// NOME_*.sim beside it). A folder leaves the options as they are.
+void da_un_file(opzioni_mostra& o);
 
 // Exit statuses.
 inline constexpr int uscita_mostrato = 0;
