@@ -162,6 +162,31 @@ void rilevatore_curve::riga(int64_t indice, const riga_profilo& valori) {
     x0_ = x1_, y0_ = y1_, x1_ = xn, y1_ = yn;
 }
 
+void rilevatore_curve::righe(int64_t prima, const riga_profilo* valori, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+        // A stretch of straight rows after a straight run, exactly as fed,
+        // taken in one tight loop as riga() would take them one by one.
+        if (!finito_ && traccia_ && k_tratto_ == 0 && prossima_ >= 2 && prima + static_cast<int64_t>(i) == prossima_) {
+            double x0 = x0_, y0 = y0_, x1 = x1_, y1 = y1_;
+            int64_t r = prossima_;
+            for (; i < n && r <= ultima_riga_diritta_; ++i, ++r) {
+                const riga_profilo& v = valori[i];
+                if (v[0].tag != valore_profilo::doppio || v[1].tag != valore_profilo::doppio) break;
+                double xn, yn;
+                punto_diritto(x0, y0, x1, y1, xn, yn);
+                if (!stessi_bit(xn, v[0].numero) || !stessi_bit(yn, v[1].numero)) break;
+                x0 = x1, y0 = y1, x1 = xn, y1 = yn;
+            }
+            x0_ = x0, y0_ = y0, x1_ = x1, y1_ = y1;
+            prossima_ = r;
+            if (i == n) return;
+        }
+        riga(prima + static_cast<int64_t>(i), valori[i]);
+        ++i;
+    }
+}
+
 void rilevatore_curve::fine() {
     if (finito_) return;
     while (prossima_ < righe_) riga(prossima_, riga_profilo{});

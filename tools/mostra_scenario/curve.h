@@ -44,6 +44,8 @@ public:
 
     /// The next row: rows come in order from 0. A skipped row counts as empty.
     void riga(int64_t indice, const riga_profilo& valori);
+    /// The next `n` rows, from row `prima`, as riga() takes them one by one.
+    void righe(int64_t prima, const riga_profilo* valori, size_t n);
     /// The next row holding a point: rows 0 and 1 as 16-bit integers, the
     /// rest as doubles, as a build writes them.
     void riga(int64_t indice, double x, double y);

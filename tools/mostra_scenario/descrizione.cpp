@@ -415,11 +415,10 @@ descrizione_scenario descrivi(const scenario& s) {
         auto righe = s.profilo->righe();
         for (size_t n; (n = righe.prossime(letti.data(), lotto)) != 0;) {
             const int64_t prima = righe.indice() - static_cast<int64_t>(n);
-            for (size_t i = 0; i < n; ++i) {
+            rilevatore->righe(prima, letti.data(), n);
+            for (size_t i = 0; misura && i < n; ++i) {
                 const int64_t r = prima + static_cast<int64_t>(i);
                 const riga_profilo& b = letti[i];
-                rilevatore->riga(r, b);
-                if (!misura) continue;
                 if (r == 0) {
                     misura = misurato = tracciata(b);
                     a = b;
