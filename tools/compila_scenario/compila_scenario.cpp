@@ -22,6 +22,7 @@
 #include "platform/piattaforma.h"
 #include "platform/sistema_file.h"
 #include "platform/percorso.h"
+#include "tools/comune/nomi.h"
 
 namespace fs = std::filesystem;
 
@@ -114,23 +115,8 @@ bool cartella_del_generatore(const std::string& cartella) {
     return false;
 }
 
-// Whether a name ends with `coda`, letters compared without case (as the
-// file names of Windows are).
-bool finisce_con(const std::string& nome, const std::string& coda) {
-    if (nome.size() < coda.size()) return false;
-    for (size_t k = 0; k < coda.size(); ++k) {
-        char a = nome[nome.size() - coda.size() + k];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (a != coda[k]) return false;
-    }
-    return true;
-}
-
-bool stesso_file(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    bool uguali = fs::equivalent(piattaforma::percorso_utf8(a), piattaforma::percorso_utf8(b), ec);
-    return !ec && uguali;
-}
+using comune::finisce_con;
+using comune::stesso_file;
 
 // The chain replaces each binary file: it must never replace one of the
 // author's documents, nor a symbolic link (the author may have meant its

@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/giornale.h"
 #include "platform/percorso.h"
+#include "tools/comune/nomi.h"
 #include "platform/sistema_file.h"
 #include "platform/piattaforma.h"
 #include "records/nomi_file.h"
@@ -45,22 +46,8 @@ std::string come_testo(const fs::path& p) {
     return std::string(u.begin(), u.end());
 }
 
-// Whether a name ends with `coda`, letters compared without case.
-bool finisce_con(const std::string& nome, const std::string& coda) {
-    if (nome.size() < coda.size()) return false;
-    for (size_t k = 0; k < coda.size(); ++k) {
-        char a = nome[nome.size() - coda.size() + k];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (a != coda[k]) return false;
-    }
-    return true;
-}
-
-bool stesso_file(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    const bool uguali = fs::equivalent(piattaforma::percorso_utf8(a), piattaforma::percorso_utf8(b), ec);
-    return !ec && uguali;
-}
+using comune::finisce_con;
+using comune::stesso_file;
 
 /// A page or drawing must not replace a scenario file that is being shown.
 void controlla_uscita(const std::string& uscita, const std::vector<std::string>& ingressi) {
