@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,6 +29,27 @@ const char* const separatore = "/";
 namespace {
 
 std::string motivo_di_sistema() { return std::strerror(errno); }
+
+// The whole of an open file, or its first bytes once more than `limite` have
+// been read; closes `fd`. A failed read throws errore_file(azione, percorso).
+std::string leggi_tutto(int fd, const std::string& percorso, const char* azione,
+                        size_t limite = std::numeric_limits<size_t>::max()) {
+    std::string contenuto;
+    char blocco[65536];
+    while (contenuto.size() <= limite) {
+        ssize_t letti = ::read(fd, blocco, sizeof blocco);
+        if (letti == 0) break;
+        if (letti < 0) {
+            if (errno == EINTR) continue;
+            std::string motivo = motivo_di_sistema();
+            ::close(fd);
+            throw errore_file(azione, percorso, motivo);
+        }
+        contenuto.append(blocco, static_cast<size_t>(letti));
+    }
+    ::close(fd);
+    return contenuto;
+}
 
 constexpr std::chrono::seconds attesa_massima_cartella{30};
 
@@ -75,21 +97,7 @@ public:
     std::string leggi(const std::string& percorso) override {
         int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) throw errore_file("aprire", percorso, motivo_di_sistema());
-        std::string contenuto;
-        char blocco[65536];
-        for (;;) {
-            ssize_t letti = ::read(fd, blocco, sizeof blocco);
-            if (letti == 0) break;
-            if (letti < 0) {
-                if (errno == EINTR) continue;
-                std::string motivo = motivo_di_sistema();
-                ::close(fd);
-                throw errore_file("leggere", percorso, motivo);
-            }
-            contenuto.append(blocco, static_cast<size_t>(letti));
-        }
-        ::close(fd);
-        return contenuto;
+        return leggi_tutto(fd, percorso, "leggere");
     }
 
     void crea_se_manca(const std::string& percorso) override {
@@ -279,21 +287,7 @@ private:
         void copia(const std::string& esistente, const std::string& nuovo) override {
             int fd = ::open(percorso(esistente).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
             if (fd < 0) throw errore_file("conservare", percorso(esistente), motivo_di_sistema());
-            std::string contenuto;
-            char blocco[65536];
-            for (;;) {
-                ssize_t letti = ::read(fd, blocco, sizeof blocco);
-                if (letti == 0) break;
-                if (letti < 0) {
-                    if (errno == EINTR) continue;
-                    std::string motivo = motivo_di_sistema();
-                    ::close(fd);
-                    throw errore_file("conservare", percorso(esistente), motivo);
-                }
-                contenuto.append(blocco, static_cast<size_t>(letti));
-            }
-            ::close(fd);
-            scrivi(nuovo, contenuto);
+            scrivi(nuovo, leggi_tutto(fd, percorso(esistente), "conservare"));
         }
         void cancella(const std::string& nome) override {
             if (::unlink(percorso(nome).c_str()) != 0 && errno != ENOENT)
@@ -305,22 +299,8 @@ private:
                 if (errno == ENOENT) return std::nullopt;
                 throw errore_file("aprire", percorso(nome), motivo_di_sistema());
             }
-            std::string contenuto;
-            char blocco[4096];
-            for (;;) {
-                ssize_t letti = ::read(fd, blocco, sizeof blocco);
-                if (letti == 0) break;
-                if (letti < 0) {
-                    if (errno == EINTR) continue;
-                    std::string motivo = motivo_di_sistema();
-                    ::close(fd);
-                    throw errore_file("leggere", percorso(nome), motivo);
-                }
-                contenuto.append(blocco, static_cast<size_t>(letti));
-                if (contenuto.size() > (1u << 20)) break;  // no journal is that long: refused when read
-            }
-            ::close(fd);
-            return contenuto;
+            // No journal is that long: one longer is refused when read.
+            return leggi_tutto(fd, percorso(nome), "leggere", size_t{1} << 20);
         }
         void scrivi(const std::string& nome, std::string_view dati) override {
             const std::string p = percorso(nome);
