@@ -47,12 +47,23 @@ piano_compilato compila_piano(int32_t lunghezza, const std::vector<std::string>&
     return p;
 }
 
-rilevatore_curve rileva(const piano_compilato& p) {
+// The plan fed row by row (lotto 0) or `lotto` rows at a time, as a reader
+// of a profile file feeds it.
+rilevatore_curve rileva(const piano_compilato& p, size_t lotto = 0) {
     rilevatore_curve r(p.righe);
-    for (size_t i = 0; i < p.righe_piano.size(); ++i) r.riga(static_cast<int64_t>(i), p.righe_piano[i]);
+    if (lotto == 0) {
+        for (size_t i = 0; i < p.righe_piano.size(); ++i) r.riga(static_cast<int64_t>(i), p.righe_piano[i]);
+    } else {
+        for (size_t i = 0; i < p.righe_piano.size(); i += lotto)
+            r.righe(static_cast<int64_t>(i), p.righe_piano.data() + i, std::min(lotto, p.righe_piano.size() - i));
+    }
     r.fine();
     return r;
 }
+
+// Every way of feeding the plan: one row at a time, and in batches that
+// split its straights and curves at different rows.
+constexpr size_t lotti[] = {0, 1, 7, 4096};
 
 // The curves as the lines an author writes.
 std::vector<std::string> come_righe(const std::vector<curva_rilevata>& curve) {
@@ -130,21 +141,24 @@ TEST_P(curve_dal_piano, trovate_e_ritracciate) {
     const piano_compilato p = compila_piano(caso.lunghezza, caso.corpo);
     ASSERT_TRUE(p.riuscito);
     ASSERT_EQ(p.codice, 0);
-    const rilevatore_curve r = rileva(p);
-    EXPECT_TRUE(r.esatto());
-    ASSERT_EQ(r.curve().size(), caso.attese.size());
-    for (size_t i = 0; i < caso.attese.size(); ++i) {
-        const curva_rilevata& c = r.curve()[i];
-        const curva_attesa& a = caso.attese[i];
-        EXPECT_EQ(c.inizio_m, a.inizio) << i;
-        EXPECT_EQ(c.fine_m, a.fine) << i;
-        EXPECT_EQ(c.classe, a.classe) << i;
-        EXPECT_EQ(c.sinistra, a.sinistra) << i;
-        EXPECT_EQ(c.k, (a.sinistra ? -1 : 1) * curvatura_classi[a.classe - 1]) << i;
+    for (size_t lotto : lotti) {
+        SCOPED_TRACE(lotto);
+        const rilevatore_curve r = rileva(p, lotto);
+        EXPECT_TRUE(r.esatto());
+        ASSERT_EQ(r.curve().size(), caso.attese.size());
+        for (size_t i = 0; i < caso.attese.size(); ++i) {
+            const curva_rilevata& c = r.curve()[i];
+            const curva_attesa& a = caso.attese[i];
+            EXPECT_EQ(c.inizio_m, a.inizio) << i;
+            EXPECT_EQ(c.fine_m, a.fine) << i;
+            EXPECT_EQ(c.classe, a.classe) << i;
+            EXPECT_EQ(c.sinistra, a.sinistra) << i;
+            EXPECT_EQ(c.k, (a.sinistra ? -1 : 1) * curvatura_classi[a.classe - 1]) << i;
+        }
+        const piano_compilato di_nuovo = compila_piano(caso.lunghezza, come_righe(r.curve()));
+        ASSERT_TRUE(di_nuovo.riuscito);
+        EXPECT_TRUE(stesse_righe(p.righe_piano, di_nuovo.righe_piano));
     }
-    const piano_compilato di_nuovo = compila_piano(caso.lunghezza, come_righe(r.curve()));
-    ASSERT_TRUE(di_nuovo.riuscito);
-    EXPECT_TRUE(stesse_righe(p.righe_piano, di_nuovo.righe_piano));
 }
 
 INSTANTIATE_TEST_SUITE_P(curve, curve_dal_piano, ::testing::ValuesIn(casi),
@@ -212,16 +226,19 @@ TEST_P(curve_ritoccate, la_riga_cambiata_e_nominata) {
         riga = riga_profilo{};
     else
         riga[static_cast<size_t>(caso.colonna)].numero = caso.nuovo;
-    const rilevatore_curve r = rileva(p);
-    EXPECT_FALSE(r.esatto());
-    EXPECT_EQ(r.righe_diverse(), caso.diverse);
-    ASSERT_EQ(r.differenze().size(), 1u);
-    EXPECT_EQ(r.differenze()[0].riga, caso.riga);
-    EXPECT_EQ(r.differenze()[0].nel_piano, riga);
-    EXPECT_EQ(r.differenze()[0].dalle_curve, originale);
-    ASSERT_EQ(r.curve().size(), 1u);
-    EXPECT_EQ(r.curve()[0].inizio_m, 1000);
-    EXPECT_EQ(r.curve()[0].fine_m, 1500);
+    for (size_t lotto : lotti) {
+        SCOPED_TRACE(lotto);
+        const rilevatore_curve r = rileva(p, lotto);
+        EXPECT_FALSE(r.esatto());
+        EXPECT_EQ(r.righe_diverse(), caso.diverse);
+        ASSERT_EQ(r.differenze().size(), 1u);
+        EXPECT_EQ(r.differenze()[0].riga, caso.riga);
+        EXPECT_EQ(r.differenze()[0].nel_piano, riga);
+        EXPECT_EQ(r.differenze()[0].dalle_curve, originale);
+        ASSERT_EQ(r.curve().size(), 1u);
+        EXPECT_EQ(r.curve()[0].inizio_m, 1000);
+        EXPECT_EQ(r.curve()[0].fine_m, 1500);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(curve, curve_ritoccate, ::testing::ValuesIn(ritocchi),

@@ -89,19 +89,6 @@ void rilevatore_curve::riga(int64_t indice, const riga_profilo& valori) {
         return;
     }
 
-    // The common row first: one more straight metre after a straight run,
-    // exactly as fed. Straight is the first k tried below and no other k
-    // is tried before it, so this takes what the search would take.
-    if (k_tratto_ == 0 && r <= ultima_riga_diritta_ && valori[0].tag == valore_profilo::doppio &&
-        valori[1].tag == valore_profilo::doppio) {
-        double xn, yn;
-        punto_diritto(x0_, y0_, x1_, y1_, xn, yn);
-        if (stessi_bit(xn, valori[0].numero) && stessi_bit(yn, valori[1].numero)) {
-            x0_ = x1_, y0_ = y1_, x1_ = xn, y1_ = yn;
-            return;
-        }
-    }
-
     // Which k the row may be turned by, given the run before it: a straight
     // row only where completing the plan reaches; a curved one below the
     // limit, and a new curve only where a curve line can start (after a
@@ -166,7 +153,8 @@ void rilevatore_curve::righe(int64_t prima, const riga_profilo* valori, size_t n
     size_t i = 0;
     while (i < n) {
         // A stretch of straight rows after a straight run, exactly as fed,
-        // taken in one tight loop as riga() would take them one by one.
+        // taken in one tight loop: straight is the first k riga() tries, and
+        // an exact match is what it takes.
         if (!finito_ && traccia_ && k_tratto_ == 0 && prossima_ >= 2 && prima + static_cast<int64_t>(i) == prossima_) {
             double x0 = x0_, y0 = y0_, x1 = x1_, y1 = y1_;
             int64_t r = prossima_;

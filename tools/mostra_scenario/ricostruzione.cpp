@@ -200,8 +200,10 @@ void curve(const contesto& c, documento& d, documenti_ricostruiti& r) {
     }
     // The plan fed to the detector as it is read.
     rilevatore_curve rilevatore(c.s.profilo->size());
-    riga_profilo riga;
-    for (auto righe = c.s.profilo->righe(); righe.prossima(riga);) rilevatore.riga(righe.indice() - 1, riga);
+    std::array<riga_profilo, 512> lotto;
+    auto righe = c.s.profilo->righe();
+    for (size_t n; (n = righe.prossime(lotto.data(), lotto.size())) != 0;)
+        rilevatore.righe(righe.indice() - static_cast<int64_t>(n), lotto.data(), n);
     rilevatore.fine();
     for (const curva_rilevata& k : rilevatore.curve())
         d.voce("curva" + numero(k.classe) + (k.sinistra ? "s" : "d"), {numero(k.inizio_m), numero(k.lunghezza_m())},
