@@ -236,7 +236,18 @@ private:
     void avviso_voce(std::string codice, std::string messaggio) {
         segnala(gravita::avviso, std::move(codice), std::move(messaggio), riga_voce_, colonna_voce_);
     }
+    // A build error found once some of the record's fields are read: the
+    // compiler names the line of the last field it read, which is the
+    // record's own unless the record took fields from later lines.
     void errore_voce(int32_t codice, std::string messaggio) {
+        errore_alla_lettura(codice, std::move(messaggio), riga_voce_, colonna_voce_);
+    }
+    void errore_alla_lettura(int32_t codice, std::string messaggio, int32_t riga, int32_t colonna) {
+        const bool stessa = riga == riga_campo_;
+        segnala(gravita::errore, n(codice), std::move(messaggio), stessa ? riga : riga_campo_, stessa ? colonna : 0);
+    }
+    // The identity slots are tested after the build: the record's own line.
+    void errore_identita(int32_t codice, std::string messaggio) {
         segnala(gravita::errore, n(codice), std::move(messaggio), riga_voce_, colonna_voce_);
     }
     void segna_posizione();
@@ -275,6 +286,9 @@ private:
     void progressiva(int quale);
     void ripetizione(const std::string& chiave);
     void progressive_ordinate();
+    void fine_sezione_generale();
+    void fine_linea();
+    bool cella_assente(const char* cosa);
     void pendenza();
     void curva(const std::string& chiave);
     void montagna();
@@ -286,7 +300,7 @@ private:
     void profilo_treno(bool velocita);
     void orologio();
     bool posizione_valida_silenziosa(int64_t p, int64_t margine) const;
-    void usa_velocita();
+    void usa_velocita(bool alla_chiusura);
     void segnale();
     void rallentamento();
     void abbattimento();
@@ -334,6 +348,13 @@ private:
     bool lunghezza_illeggibile_ = false;
     int32_t riga_lunghezza_ = 0;
     bool fuori_per_la_lunghezza_ = false;
+    // The line document's first position beyond the cells: where the
+    // compiler stops reading it (0: none yet).
+    int32_t riga_fuori_linea_ = 0;
+    // A position of the line document that passed the range test of a line
+    // without cells: the handler's first cell does not exist.
+    bool cella_assente_ = false;
+    bool senza_celle_segnalata_ = false;
     // The last field read was written as a whole number (or left empty).
     bool numero_scritto_ = true;
     // Where a unit after a number was reported: the word read as the next
@@ -453,12 +474,15 @@ int32_t controllo::numero(const char* cosa, larghezza w, bool vuoto_ammesso, boo
         riga_valori_ = riga_campo_;
         if (!dentro_la_voce() && !voce_lunga_) voce_lunga_ = true, prima_riga_presa_ = riga_campo_;
     }
-    if (!dentro_la_voce() && voce_aperta_) return v;  // the record already took another line's words
-    const std::string& t = lettore_->testo();
-    controlla_numero(std::string_view(t).substr(lettore_->inizio_campo(),
-                                                lettore_->fine_campo() - lettore_->inizio_campo()),
-                     cosa, vuoto_ammesso);
-    dopo_il_numero(spazi_ammessi);
+    // A field taken from another line's words says nothing of its text; but
+    // a stored field too narrow for it fails all the same.
+    if (dentro_la_voce() || !voce_aperta_) {
+        const std::string& t = lettore_->testo();
+        controlla_numero(std::string_view(t).substr(lettore_->inizio_campo(),
+                                                    lettore_->fine_campo() - lettore_->inizio_campo()),
+                         cosa, vuoto_ammesso);
+        dopo_il_numero(spazi_ammessi);
+    }
     if (w == larghezza::b16 && (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()))
         errore(codice::guasto, std::string(cosa) + " " + n(v) + " oltre i 16 bit (da -32768 a 32767)");
     if (w == larghezza::b8 && (v < 0 || v > 255))
@@ -665,9 +689,27 @@ void controllo::testo_mostrato(std::string_view t, const char* cosa) {
 // ---- positions and cells ----
 
 bool controllo::posizione_valida(int64_t p, int64_t margine) {
-    if (!celle_note()) return false;
+    cella_assente_ = false;
+    if (!celle_note()) {
+        // Without a length the line has no cells and the range test reads
+        // the last cell as 0: a position it lets through finds no cell. The
+        // train is never read then.
+        if (documento_ != doc::linea) return false;
+        if (p + margine <= 0) {
+            cella_assente_ = true;
+        } else if (riga_fuori_linea_ == 0) {
+            errore_alla_lettura(codice::oltre_fine,
+                                "posizione " + n(p) + " m oltre la fine delle celle: la linea non ha celle, perché "
+                                "la sezione [generale] non ne dà la lunghezza ('lunghezza percorso')",
+                                riga_posizione_, colonna_posizione_);
+            riga_fuori_linea_ = esito.back().riga;
+        }
+        return false;
+    }
     const int64_t ultima = static_cast<int64_t>(celle_.size()) - 1;
     if (p + margine > metri_per_cella * ultima) {
+        if (documento_ == doc::linea && riga_fuori_linea_ == 0)
+            riga_fuori_linea_ = riga_posizione_ == riga_campo_ ? riga_posizione_ : riga_campo_;
         if (lunghezza_illeggibile_) {
             if (!fuori_per_la_lunghezza_)
                 segnala(gravita::errore, n(codice::oltre_fine),
@@ -675,14 +717,15 @@ bool controllo::posizione_valida(int64_t p, int64_t margine) {
                             n(metri_per_cella * ultima - margine) +
                             " m), perché la lunghezza della linea alla riga " + n(riga_lunghezza_) +
                             " della sua descrizione non è un numero ed è letta come 0",
-                        riga_posizione_, colonna_posizione_);
+                        riga_posizione_ == riga_campo_ ? riga_posizione_ : riga_campo_,
+                        riga_posizione_ == riga_campo_ ? colonna_posizione_ : 0);
             if (!fuori_per_la_lunghezza_) esito.back().per_una_causa = true;
             fuori_per_la_lunghezza_ = true;
             return false;
         }
-        segnala(gravita::errore, n(codice::oltre_fine), "posizione " + n(p) + " m oltre la fine delle celle (al massimo " +
-                                       n(metri_per_cella * ultima - margine) + " m)",
-                riga_posizione_, colonna_posizione_);
+        errore_alla_lettura(codice::oltre_fine, "posizione " + n(p) + " m oltre la fine delle celle (al massimo " +
+                                                  n(metri_per_cella * ultima - margine) + " m)",
+                            riga_posizione_, colonna_posizione_);
         return false;
     }
     if (p > lunghezza_ && !lunghezza_illeggibile_)
@@ -745,9 +788,9 @@ void controllo::cella_identita(int64_t cella, int64_t valore_1, int64_t valore_2
     const std::string perche =
         std::string(cosa) + " nella cella 1 (i primi 100 m), dove il compilatore timbra l'identità dello scenario";
     if (static_cast<int16_t>(valore_1) != 0)
-        errore_voce(codice::marcatore_occupato, perche);
+        errore_identita(codice::marcatore_occupato, perche);
     else if (static_cast<int16_t>(valore_2) != 0)
-        errore_voce(codice::identita_occupata, perche);
+        errore_identita(codice::identita_occupata, perche);
     else
         avviso_voce("cella_identita", perche);
 }
@@ -1037,20 +1080,46 @@ void controllo::curva(const std::string& chiave) {
     fine_curva_ = std::max(fine_curva_, int64_t{a} + l);
 }
 
+// A position that passed the range test of a line without cells: the
+// handler's first cell access fails.
+bool controllo::cella_assente(const char* cosa) {
+    if (!cella_assente_) return false;
+    cella_assente_ = false;
+    errore_voce(codice::guasto, std::string(cosa) + ": la linea non ha celle, perché la sezione [generale] non ne dà "
+                                                    "la lunghezza ('lunghezza percorso')");
+    return true;
+}
+
 void controllo::montagna() {
     const int32_t inizio = posizione_campo("inizio del lato di montagna");
-    numero("fine del lato di montagna");
+    const int32_t fine = numero("fine del lato di montagna");
     numero("tipo del lato di montagna");
-    if (!posizione_valida(inizio, margine_linea)) return;
-    if (++montagne_ >= voci_montagna)
+    const bool valida = posizione_valida(inizio, margine_linea);
+    if (!valida && !cella_assente_) return;
+    if (++montagne_ >= voci_montagna) {
         errore_voce(codice::guasto, "più di " + n(voci_montagna - 1) + " lati di montagna");
+        return;
+    }
+    // The range marks the cells from its start to the one before its end,
+    // those past the last cell aside; it has no cell before cell 0.
+    const int64_t prima = cella_senza_uno(inizio), ultima = cella_senza_uno(int64_t{fine} - metri_per_cella);
+    if (prima > ultima) return;
+    if (!valida) {
+        cella_assente("il lato di montagna");
+    } else if (prima < 0) {
+        errore_voce(codice::guasto, "il lato di montagna da " + n(inizio) + " m comincia nella cella " + n(prima) +
+                                        ", prima della cella 0: la cella " + n(prima) + " non esiste");
+    }
 }
 
 void controllo::cartello_v_max() {
     int32_t v[9];
     v[0] = posizione_campo("posizione del cartello");
     for (int k = 1; k < 9; ++k) v[k] = numero("valore del cartello", larghezza::b32, k >= 5 && k <= 7);
-    if (!posizione_valida(v[0], margine_linea)) return;
+    if (!posizione_valida(v[0], margine_linea)) {
+        cella_assente("il cartello di velocità massima");
+        return;
+    }
     const int64_t cella = cella_con_uno(v[0]);
     arrotondata(v[0], cella);
     for (int k = 1; k <= 3; ++k) {
@@ -1079,7 +1148,10 @@ void controllo::cartello_indicatore() {
     const int32_t p = posizione_campo("posizione del cartello");
     const std::string t = testo();
     if (dentro_la_voce()) testo_mostrato(t, "il testo del cartello");
-    if (!posizione_valida(p, margine_linea)) return;
+    if (!posizione_valida(p, margine_linea)) {
+        cella_assente("il cartello di indicazione");
+        return;
+    }
     const int64_t cella = cella_con_uno(p);
     arrotondata(p, cella);
     if (!occupa(cella, cella_indicazione, "il cartello di indicazione", codice::indicazione_occupata)) return;
@@ -1159,7 +1231,11 @@ void controllo::linea(const std::string& testo_linea) {
             }
         }
         progressive_ordinate();
-        if (!principale) return;
+        fine_sezione_generale();
+        if (!principale) {
+            fine_linea();
+            return;
+        }
         while (!lettore_->alla_fine()) {
             std::string f = testo();
             if (lettore_->alla_fine()) {
@@ -1168,16 +1244,58 @@ void controllo::linea(const std::string& testo_linea) {
                 break;
             }
             int commenti = 0;
+            bool alla_fine = false;
             for (; commenti < 2 && contiene(f, "-"); ++commenti) {
                 f = testo();
-                if (lettore_->alla_fine()) return;
+                if (lettore_->alla_fine()) {
+                    alla_fine = true;
+                    break;
+                }
             }
+            if (alla_fine) break;
             if (commenti == 2 && contiene(f, "-"))
                 avviso("terzo_commento", "al più due commenti di fila sono saltati: questo terzo è letto come voce");
             smista_linea(f);
         }
+        fine_linea();
     } catch (const fine_documento&) {
     }
+}
+
+// Where the general section closes the compiler orders the breakpoints (a
+// value the flag takes past 32 bits fails) and starts the track plan, which
+// needs two rows: both at the line of the last field read.
+void controllo::fine_sezione_generale() {
+    std::array<terna_progressiva, 3> tdu{};
+    for (size_t i = 0; i < 3; ++i)
+        if (progressive_[i]) tdu[i] = progressive_[i]->terna;
+    for (const terna_progressiva& t : ordina_progressive(tdu))
+        if (t.segnale == 1 && t.valore > std::numeric_limits<int32_t>::max() - 100) {
+            segnala(gravita::errore, n(codice::guasto),
+                    "il valore di progressiva " + n(t.valore) + " con il segno 1 supera i 32 bit quando vi si "
+                    "aggiungono 100",
+                    riga_campo_, 0);
+            return;
+        }
+    if (profilo_ && (!celle_note() || lunghezza_ + tratto_oltre_la_fine < 1)) {
+        segnala(gravita::errore, n(codice::guasto),
+                !celle_note() ? "la linea non ha celle né tracciato, perché la sezione [generale] non ne dà la "
+                                "lunghezza ('lunghezza percorso')"
+                              : "lunghezza della linea " + n(lunghezza_) + " m: il tracciato ha meno di due righe",
+                riga_campo_, 0);
+        senza_celle_segnalata_ = true;
+    }
+}
+
+// After the main section the compiler fills the gradients to the last cell:
+// a line without cells fails there, at the line where the reading stopped.
+void controllo::fine_linea() {
+    if (celle_note() || senza_celle_segnalata_) return;
+    senza_celle_segnalata_ = true;
+    segnala(gravita::errore, n(codice::guasto),
+            "la linea non ha celle, perché la sezione [generale] non ne dà la lunghezza ('lunghezza percorso'): il "
+            "compilatore si ferma quando riempie le pendenze",
+            riga_fuori_linea_ != 0 ? riga_fuori_linea_ : riga_campo_, 0);
 }
 
 // ---- the train document ----
@@ -1197,7 +1315,7 @@ void controllo::profilo_treno(bool velocita) {
             if (fino_a > 0) {
                 do {
                     if (cursore_velocita_ >= static_cast<int64_t>(celle_.size()) - 1) break;
-                    usa_velocita();
+                    usa_velocita(false);
                     ++cursore_velocita_;
                 } while (cursore_velocita_ < fino_a);
             }
@@ -1224,13 +1342,20 @@ bool controllo::posizione_valida_silenziosa(int64_t p, int64_t margine) const {
     return celle_note() && p + margine <= metri_per_cella * (static_cast<int64_t>(celle_.size()) - 1);
 }
 
-void controllo::usa_velocita() {
+// The speed waiting for its cells goes into them now: a later speed line
+// fills them (the compiler fails at that line, once its fields are read), or
+// the closing does (the compiler names no line: the speed's own is told).
+void controllo::usa_velocita(bool alla_chiusura) {
     velocita_da_usare& v = velocita_attesa_;
     const int64_t codice_v = dividi_arrotonda(v.valore, 5);
     if (v.segnalata || (codice_v >= 0 && codice_v <= 255)) return;
     v.segnalata = true;
-    segnala(gravita::errore, n(codice::guasto),
-            "velocità " + n(v.valore) + " km/h: il suo quinto non sta in 0..255", v.riga, v.colonna);
+    const std::string perche = "velocità " + n(v.valore) + " km/h: il suo quinto non sta in 0..255";
+    if (alla_chiusura || v.riga == riga_campo_)
+        segnala(gravita::errore, n(codice::guasto), perche, v.riga, v.colonna);
+    else
+        errore_voce(codice::guasto, perche + " (la velocità della riga " + n(v.riga) +
+                                        ", che questa riga scrive nelle celle)");
 }
 
 // A slowdown is slower than the line where it starts: the limit there is the
@@ -1512,7 +1637,7 @@ void controllo::treno(const std::string& testo_treno) {
         }
     } catch (const fine_documento&) {
     }
-    if (celle_note()) usa_velocita();  // the closing fills the cells left with the last speed
+    if (celle_note()) usa_velocita(true);  // the closing fills the cells left with the last speed
     rallentamenti_piu_veloci();
     passo_dei_codici();
     if (stazioni_ == 0)
