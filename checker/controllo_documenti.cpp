@@ -383,6 +383,11 @@ private:
     std::vector<rallentamento_visto> rallentamenti_;
     void rallentamenti_piu_veloci();
     int64_t cursore_velocita_ = 0;
+    int64_t cursore_aderenza_ = 0;
+    bool aderenza_segnalata_ = false;
+    bool treno_chiuso_ = false;
+    void chiusura_treno();
+    void aderenza_oltre_le_celle(bool alla_chiusura);
     int64_t aderenza_precedente_ = std::numeric_limits<int64_t>::min();
     int32_t contatore_stazioni_ = 1;
     std::optional<stazione_vista> stazione_precedente_;
@@ -404,6 +409,7 @@ void controllo::inizia(doc d, const std::string& testo) {
     riga_campo_ = colonna_campo_ = riga_voce_ = colonna_voce_ = riga_valori_ = 0;
     riga_senza_voce_ = riga_campi_in_piu_ = 0;
     voce_aperta_ = false;
+    fuori_per_la_lunghezza_ = false;  // the compiler stops reading each document at its first position beyond
     sezione_.clear();
     if (testo.rfind("\xEF\xBB\xBF", 0) == 0)
         segnala(gravita::avviso, "bom",
@@ -721,11 +727,13 @@ bool controllo::posizione_valida(int64_t p, int64_t margine) {
                         riga_posizione_ == riga_campo_ ? colonna_posizione_ : 0);
             if (!fuori_per_la_lunghezza_) esito.back().per_una_causa = true;
             fuori_per_la_lunghezza_ = true;
+            if (documento_ == doc::treno) chiusura_treno();
             return false;
         }
         errore_alla_lettura(codice::oltre_fine, "posizione " + n(p) + " m oltre la fine delle celle (al massimo " +
                                                   n(metri_per_cella * ultima - margine) + " m)",
                             riga_posizione_, colonna_posizione_);
+        if (documento_ == doc::treno) chiusura_treno();
         return false;
     }
     if (p > lunghezza_ && !lunghezza_illeggibile_)
@@ -764,6 +772,9 @@ bool controllo::occupa(int64_t cella, uint8_t tipo, const char* cosa, int32_t co
             avviso_voce("stessa_cella", std::string(cosa) + " nella cella " + n(cella) + " sostituisce " + chi);
         if (codice_occupata != 0) return false;
     }
+    // Past its first position beyond the cells the compiler reads no more of
+    // the line: what its later lines place is never in the cells.
+    if (documento_ == doc::linea && riga_fuori_linea_ != 0) return true;
     o = {tipo, documento_, riga_voce_, cosa};
     return true;
 }
@@ -1157,7 +1168,7 @@ void controllo::cartello_indicatore() {
     if (!occupa(cella, cella_indicazione, "il cartello di indicazione", codice::indicazione_occupata)) return;
     if (prossima_indicazione_ < 0) errore_voce(codice::guasto, "troppi cartelli di indicazione: la tabella è piena");
     cella_identita(cella, prossima_indicazione_, 0, "il cartello di indicazione");
-    prossima_indicazione_ -= 1;
+    if (riga_fuori_linea_ == 0) prossima_indicazione_ -= 1;
 }
 
 void controllo::smista_linea(const std::string& f) {
@@ -1306,6 +1317,13 @@ void controllo::profilo_treno(bool velocita) {
     if (posizione_valida(p, margine_oggetti)) arrotondata(p, cella_senza_uno(p));
     fuori_ordine(p, velocita ? velocita_precedente_ : aderenza_precedente_,
                  velocita ? "velocità" : "aderenza");
+    if (!velocita && posizione_valida_silenziosa(p, margine_oggetti) && cella_senza_uno(p) > 0) {
+        // The adhesion fill writes at least the cell at its cursor, with no
+        // stop at the last cell: lines that do not reach past the cursor
+        // push it one cell further each.
+        aderenza_oltre_le_celle(false);
+        cursore_aderenza_ = std::max(cursore_aderenza_ + 1, cella_senza_uno(p));
+    }
     if (velocita) {
         // The value goes into the cells only when a later line (or the end)
         // fills them, and then only while cells are left: that is when a
@@ -1344,18 +1362,48 @@ bool controllo::posizione_valida_silenziosa(int64_t p, int64_t margine) const {
 
 // The speed waiting for its cells goes into them now: a later speed line
 // fills them (the compiler fails at that line, once its fields are read), or
-// the closing does (the compiler names no line: the speed's own is told).
+// the closing does, after the last line: the compiler names no line then, and
+// neither does the finding, which names the speed's own.
 void controllo::usa_velocita(bool alla_chiusura) {
     velocita_da_usare& v = velocita_attesa_;
     const int64_t codice_v = dividi_arrotonda(v.valore, 5);
     if (v.segnalata || (codice_v >= 0 && codice_v <= 255)) return;
     v.segnalata = true;
     const std::string perche = "velocità " + n(v.valore) + " km/h: il suo quinto non sta in 0..255";
-    if (alla_chiusura || v.riga == riga_campo_)
+    if (alla_chiusura)
+        segnala(gravita::errore, n(codice::guasto),
+                perche + " (la velocità della riga " + n(v.riga) +
+                    ", che la chiusura scrive nelle celle rimaste dopo l'ultima riga)",
+                0, 0);
+    else if (v.riga == riga_campo_)
         segnala(gravita::errore, n(codice::guasto), perche, v.riga, v.colonna);
     else
         errore_voce(codice::guasto, perche + " (la velocità della riga " + n(v.riga) +
                                         ", che questa riga scrive nelle celle)");
+}
+
+// The closing steps, once: after the last line, or at the first position
+// beyond the cells, where the compiler stops reading the train and closes.
+void controllo::chiusura_treno() {
+    if (treno_chiuso_ || !celle_note()) return;
+    treno_chiuso_ = true;
+    aderenza_oltre_le_celle(true);
+    usa_velocita(true);  // the cells left take the last speed
+}
+
+// The adhesion cursor past the last cell: the next write fails, at this
+// line or, at the closing, with no line.
+void controllo::aderenza_oltre_le_celle(bool alla_chiusura) {
+    const int64_t celle = static_cast<int64_t>(celle_.size());
+    if (aderenza_segnalata_ || cursore_aderenza_ < celle) return;
+    aderenza_segnalata_ = true;
+    const std::string perche = "l'aderenza va scritta nella cella " + n(cursore_aderenza_) + ", oltre l'ultima (" +
+                               n(celle - 1) + "): ogni riga di aderenza scrive almeno una cella dopo quelle già "
+                               "scritte, anche quando la sua posizione sta prima";
+    if (alla_chiusura)
+        segnala(gravita::errore, n(codice::guasto), perche + ", e la chiusura ne scrive ancora una", 0, 0);
+    else
+        errore_voce(codice::guasto, perche);
 }
 
 // A slowdown is slower than the line where it starts: the limit there is the
@@ -1637,7 +1685,7 @@ void controllo::treno(const std::string& testo_treno) {
         }
     } catch (const fine_documento&) {
     }
-    if (celle_note()) usa_velocita(true);  // the closing fills the cells left with the last speed
+    chiusura_treno();
     rallentamenti_piu_veloci();
     passo_dei_codici();
     if (stazioni_ == 0)
