@@ -1270,6 +1270,9 @@ void controllo::linea(const std::string& testo_linea) {
         }
         fine_linea();
     } catch (const fine_documento&) {
+        // A read past the end stops the compiler, unless it stopped reading
+        // the line before, at a position beyond the cells.
+        if (riga_fuori_linea_ != 0) fine_linea();
     }
 }
 

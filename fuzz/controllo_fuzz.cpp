@@ -7,8 +7,12 @@
 //   a message, a line within the document and a column only with a line;
 // - the check leaves the compile as it was: the build's code, position and
 //   every encoded binary file are the same when the check ran before it;
-// - a build that ends without any error (cells made, identity slots free)
-//   gets no build error from the check: the two read the same fields;
+// - both ways, the build errors of the compile's reading
+//   (fuzz/confronto_controllo.h): every code the compile sets while reading
+//   is reported by the check at the compile's line (in the same document,
+//   where the compile names no line), and the check predicts no build error
+//   on a line the compile read and went past; and the identity slots, for
+//   a build that reads both documents without a code;
 // - the code placement pass's code point in the identity cell: the check
 //   names it only for a build that ends on error 1250, and names it for
 //   every build without another error whose identity cell no document
@@ -24,6 +28,7 @@
 #include "code_pass/codici_identita.h"
 #include "driver/genera_scenario.h"
 #include "driver/memorizza_percorso.h"
+#include "fuzz/confronto_controllo.h"
 #include "fuzz/documenti_in_ingresso.h"
 #include "fuzz/verifica.h"
 #include "platform/sistema_file.h"
@@ -99,12 +104,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
         std::none_of(trovate.begin(), trovate.end(), [](const diagnostica& d) { return codice_numerico(d) != 0; }))
         VERIFICA(trovata("codice_nella_cella_1"), "l'errore 1250 del passo dei codici non è nominato");
 
-    // A clean build: the check must not claim a build error the compiler did not raise.
-    if (documenti.treno && prima.codice == codice::nessuno && prima.identita == codice::nessuno &&
-        !prima.binari.empty())
-        for (const diagnostica& d : trovate)
-            VERIFICA(d.livello != gravita::errore || codice_numerico(d) == 0,
-                     "il controllo vede l'errore " + d.codice + " alla riga " + std::to_string(d.riga) +
-                         " che la compilazione non ha: " + d.messaggio);
+    if (!documenti.treno) return 0;
+    const fuzz::confronto_controllo c =
+        fuzz::confronta_con_la_compilazione(linea, treno, documenti.profilo != 0, trovate);
+    auto dove = [](const fuzz::errore_in_documento& e) {
+        return std::to_string(e.codice) + (e.documento == 0 ? " nella linea" : e.documento == 1 ? " nel treno" : "") +
+               (e.riga > 0 ? " alla riga " + std::to_string(e.riga) : "");
+    };
+    for (const fuzz::errore_in_documento& e : c.mancate)
+        VERIFICA(false, "la compilazione dà l'errore " + dove(e) + ", che il controllo non vede");
+    for (const fuzz::errore_in_documento& e : c.inventate)
+        VERIFICA(false, "il controllo vede l'errore " + dove(e) + ", dove la compilazione legge senza errori");
+    VERIFICA(!c.identita_mancata, "l'identità dà " + std::to_string(c.identita) + ", che il controllo non vede");
+    VERIFICA(!c.identita_inventata, "il controllo vede l'identità occupata, ma è libera");
     return 0;
 }

@@ -298,6 +298,20 @@ int main(int argc, char** argv) {
             const bool sulla_linea = m.su_cento(50);
             m.muta(sulla_linea ? linea : treno, sulla_linea, l);
         }
+        // Now and then many lines of one kind (the table of boards and
+        // stations, the mountain slots), or the pair itself wrong.
+        if (m.su_cento(2)) {
+            const bool sulla_linea = m.su_cento(60);
+            const std::string r = m.riga_nuova(sulla_linea, l);
+            righe& doc = sulla_linea ? linea : treno;
+            const int64_t quante = m.tra(40, 90);
+            const size_t dove = doc.empty() ? 0 : static_cast<size_t>(m.tra(0, static_cast<int64_t>(doc.size())));
+            for (int64_t k = 0; k < quante; ++k)
+                doc.insert(doc.begin() + static_cast<ptrdiff_t>(dove),
+                           m.su_cento(50) ? r : m.riga_nuova(sulla_linea, l));
+        }
+        if (m.su_cento(1)) std::swap(linea, treno);
+        if (m.su_cento(1)) treno = linea;
         const char* fine_riga = m.su_cento(90) ? "\r\n" : "\n";
         d.linea = unisci(linea, fine_riga, m.su_cento(90));
         d.treno = unisci(treno, fine_riga, m.su_cento(90));
