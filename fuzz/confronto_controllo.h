@@ -129,7 +129,9 @@ inline confronto_controllo confronta_con_la_compilazione(const std::string& line
     } else if (finale.documento == 0 && finale.codice != 0) {
         arresto[0] = finale.riga;
     }
-    if (finale.documento != 0 || finale.codice == 0) {
+    // The train half runs unless the line half ended the compile: a code
+    // other than 15, or a failure after its reading.
+    if (finale.documento != 0 || finale.codice == 0 || finale.codice == codice::oltre_fine) {
         arresto[1] = 0;
         const std::optional<istantanea> fine_treno = prima_cancellazione(p_treno);
         if (fine_treno && fine_treno->codice == codice::oltre_fine && documento_di(fine_treno->documento) == 1) {

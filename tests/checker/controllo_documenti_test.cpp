@@ -14,6 +14,7 @@
 
 #include "checker/controllo_documenti.h"
 #include "code_pass/codici_identita.h"
+#include "compiler/memorizza_dati.h"
 #include "driver/memorizza_percorso.h"
 #include "records/nomi_file.h"
 #include "platform/sistema_file.h"
@@ -412,5 +413,156 @@ INSTANTIATE_TEST_SUITE_P(
                       caso_citazione{"grado_latin1", "pendenz\xB0, 500, 2", "'pendenz\xC2\xB0'"},
                       caso_citazione{"utf8_troncato_alla_fine", "pendenz\xC3, 500, 2", "'pendenz\xC3\x83'"}),
     [](const ::testing::TestParamInfo<caso_citazione>& i) { return std::string(i.param.nome); });
+
+}  // namespace
+
+namespace {
+
+// The check and the compile agree on the build error where the compile stops
+// reading: the check reports it at the compile's line, and predicts no build
+// error on a line the compile read and went past. Each case is a pair the
+// check once got wrong; the compile's own outcome, worked out by hand in the
+// comment, is held too, so that a case cannot drift into testing nothing.
+// Lines and cells as at the top of this file (the base line has cells 0 to
+// 340; a position p of the main section is beyond them when p + 100 > 17000).
+struct caso_concorde {
+    const char* nome;
+    linee linea, treno;
+    bool profilo;
+    int32_t codice;  // the compile's outcome
+    doc documento;
+    int32_t riga;
+    std::vector<std::pair<doc, int32_t>> quindici;  // the 15s the compile stops a document's reading on first
+    std::vector<const char*> mai;                    // build codes the check must not predict at all
+};
+
+void PrintTo(const caso_concorde& c, std::ostream* os) { *os << c.nome; }
+
+const caso_concorde casi_concordi[] = {
+    // round(-195 / 50) = -4: the range's first cell does not exist.
+    {"montagna_prima_della_cella_0", linea_con({"[montagne]", "montagna, -195, 17275, 5"}), treno_base, true, 25,
+     doc::linea, 6, {}, {}},
+    // The signal takes ten fields from line 6; cell round(0 / 50 + 1) = 1, its
+    // first approach marker in cell -1.
+    {"segnale_con_i_campi_della_riga_dopo", linea_base,
+     {"[generale]", "[vel_limite]", "velocita, 0, 100", "[segnali]", "segnale, 0",
+      "velocita, 200, 100, 1, 2, 3, 4, 5, 6, 7", "[fine]"},
+     true, 25, doc::treno, 6, {}, {}},
+    // No length: the plan has no rows when the general section closes (line 2)...
+    {"senza_lunghezza_con_tracciato", {"[generale]", "[pendenze]", "pendenza, 0, 0", "[fine]"}, treno_base, true, 25,
+     doc::linea, 2, {}, {}},
+    // ... and without the plan, the range test reads the last cell as 0: 500 m
+    // is beyond it, and the gradients then fill no cell.
+    {"senza_lunghezza_senza_tracciato", {"[generale]", "[pendenze]", "pendenza, 500, 2", "[fine]"}, treno_base, false,
+     25, doc::linea, 3, {{doc::linea, 3}}, {}},
+    // The same, and the check reads past the end afterwards.
+    {"senza_lunghezza_poi_la_fine", {"[generale]", "[pendenze]", "pendenza, 500, 2", "montagna, 0"}, treno_base,
+     false, 25, doc::linea, 3, {{doc::linea, 3}}, {}},
+    // The station's category is the word "velocita" (0), its length 400 and
+    // its opzione_a 300, too wide for its byte: all from line 6.
+    {"campo_di_un_byte_dalla_riga_dopo", linea_base,
+     {"[generale]", "[vel_limite]", "velocita, 0, 100", "[stazioni]", "stazione, 3000", "velocita, 400, 300",
+      "[fine]"},
+     true, 25, doc::treno, 6, {}, {}},
+    // 2000 km/h goes into cells 0 to 19 when line 4 fills them.
+    {"velocita_scritta_dalla_riga_dopo", linea_base,
+     {"[generale]", "[vel_limite]", "velocita, 0, 2000", "velocita, 1000, 100", "[stazioni]", stazione_base,
+      "[fine]"},
+     true, 25, doc::treno, 4, {}, {}},
+    // The 2000 km/h would fail at the closing, but 5010 m falls in the signal's
+    // cell 101 first, and the compile never closes.
+    {"velocita_della_chiusura_dopo_un_errore", linea_base,
+     {"[generale]", "[vel_limite]", "velocita, 0, 2000", "[segnali]", segnale_5000,
+      "segnale, 5010, 2, 4, 1, 0, 0, 2, 2, 1, 1, 0", "[fine]"},
+     true, 16, doc::treno, 6, {}, {}},
+    // The adhesion cursor goes to cell 338, then one cell a line: 338, 339,
+    // 340, and line 7 writes cell 341.
+    {"aderenza_oltre_l_ultima_cella", linea_base,
+     {"[generale]", "[aderenze]", "aderenza, 16900, 50", "aderenza, 50, 60", "aderenza, 50, 60", "aderenza, 50, 60",
+      "aderenza, 50, 60", "[vel_limite]", "velocita, 0, 100", "[stazioni]", stazione_base, "[fine]"},
+     true, 25, doc::treno, 7, {}, {}},
+    // Three lines take the cursor to 341: the closing writes there. The
+    // compile names no line, and the check names none either.
+    {"aderenza_oltre_l_ultima_cella_alla_chiusura", linea_base,
+     {"[generale]", "[aderenze]", "aderenza, 16900, 50", "aderenza, 50, 60", "aderenza, 50, 60", "aderenza, 50, 60",
+      "[vel_limite]", "velocita, 0, 100", "[stazioni]", stazione_base, "[fine]"},
+     true, 25, doc::treno, 0, {}, {}},
+    // The last speed fills the cells left at the closing.
+    {"velocita_alla_chiusura", linea_base, treno_con_riga(3, "velocita, 0, 2000"), true, 25, doc::treno, 0, {}, {}},
+    // Line length read as 0: cells 0 to 140, positions up to 6900 m. Each
+    // document stops at its own first position beyond them.
+    {"lunghezza_illeggibile_e_il_treno_oltre", {"[generale]", "lunghezza percorso, 21.000", "[pendenze]",
+                                                "pendenza, 8000, 5", "[fine]"},
+     {"[generale]", "[vel_limite]", "velocita, 0, 100", "velocita, 7000, 80", "[fine]"}, true, 15, doc::treno, 4,
+     {{doc::linea, 4}, {doc::treno, 4}}, {}},
+    // The line stops at line 4: the board of line 6, in the signal's cell 101,
+    // is never placed.
+    {"cella_presa_dopo_l_arresto_della_linea",
+     linea_con({"pendenza, 17000, 0", "[indicazioni]", "cartello_indicatore, 5000, (A)"}), treno_con({segnale_5000}),
+     true, 15, doc::linea, 5, {{doc::linea, 5}}, {"16"}},
+    // The breakpoint with the flag 1 takes 100 more when the general section
+    // closes at line 4, beyond 32 bits.
+    {"progressiva_oltre_32_bit",
+     {"[generale]", "lunghezza percorso, 10000", "progressiva chilometrica uno, 100, 2147483600, 1", "[pendenze]",
+      "pendenza, 0, 0", "[fine]"},
+     treno_base, true, 25, doc::linea, 4, {}, {}},
+    // -7000 m leaves one cell and a plan of one row, which cannot start.
+    {"lunghezza_meno_7000_con_tracciato", {"[generale]", "lunghezza percorso, -7000", "[pendenze]", "[fine]"},
+     treno_base, true, 25, doc::linea, 3, {}, {}},
+};
+
+class controllo_concorde : public ::testing::TestWithParam<caso_concorde> {};
+
+TEST_P(controllo_concorde, con_la_compilazione) {
+    const caso_concorde& c = GetParam();
+    const std::string linea = righe(c.linea), treno = righe(c.treno);
+    piattaforma::file_in_memoria memoria;
+    stato_compilazione s;
+    s.cartella = "prova";
+    s.nome_scenario = "Prova";
+    s.numero_treno = "1";
+    s.file = &memoria;
+    memoria.scrivi_nuovo(percorso_linea_txt(s), linea);
+    memoria.scrivi_nuovo(percorso_treno_txt(s), treno);
+    s.genera_profilo = c.profilo ? 1 : 0;
+    memorizza_dati(s);
+    EXPECT_EQ(s.codice_errore, c.codice);
+    EXPECT_EQ(s.documento_errore, c.documento == doc::linea ? percorso_linea_txt(s) : percorso_treno_txt(s));
+    EXPECT_EQ(s.riga_errore, c.riga);
+
+    const auto trovate = controlla_documenti(linea, treno, c.profilo);
+    auto riportato = [&](int32_t codice, doc d, int32_t riga) {
+        return std::any_of(trovate.begin(), trovate.end(), [&](const diagnostica& x) {
+            return codice_numerico(x) == codice && x.documento == d && x.riga == riga;
+        });
+    };
+    EXPECT_TRUE(riportato(c.codice, c.documento, c.riga)) << elenco(trovate);
+    for (const auto& [d, riga] : c.quindici) EXPECT_TRUE(riportato(15, d, riga)) << elenco(trovate);
+    // Where the compile stopped reading each document: the line of its first
+    // 15 or of the outcome, 0 when it read the document to its end, -1 when
+    // it never read it.
+    int32_t arresto[2] = {0, 0};
+    for (const doc d : {doc::linea, doc::treno}) {
+        int32_t& a = arresto[static_cast<int>(d)];
+        if (c.documento == d) a = c.riga;
+        for (const auto& [d15, riga] : c.quindici)
+            if (d15 == d) a = riga;
+    }
+    if (c.documento == doc::linea && c.quindici.empty()) arresto[1] = -1;
+    for (const diagnostica& x : trovate) {
+        const int32_t k = codice_numerico(x);
+        if (x.livello != gravita::errore || k == 0 || k == 1250 || k == 1251 || x.riga == 0) continue;
+        for (const char* mai : c.mai) EXPECT_NE(x.codice, mai) << elenco(trovate);
+        const int32_t a = arresto[static_cast<int>(x.documento)];
+        const bool letta_oltre = a == 0 || (a > 0 && x.riga < a);
+        const bool data = riportato(k, x.documento, x.riga) && k == c.codice && x.documento == c.documento &&
+                          x.riga == c.riga;
+        EXPECT_FALSE(letta_oltre && !data) << "errore " << x.codice << " alla riga " << x.riga << "\n"
+                                           << elenco(trovate);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(casi, controllo_concorde, ::testing::ValuesIn(casi_concordi),
+                         [](const ::testing::TestParamInfo<caso_concorde>& info) { return info.param.nome; });
 
 }  // namespace
