@@ -1,0 +1,82 @@
+// Stations, as train_compiler/stazioni.cpp reads and places them.
+#include "checker/controllo_interno.h"
+
+#include "records/codici_errore.h"
+
+namespace verifica {
+
+void controllo::stazione() {
+    const int32_t e = contatore_stazioni_;
+    stazioni_ += 1;
+    if (e > prossima_indicazione_)
+        errore_voce(codice::tabella_piena, "la tabella delle stazioni è piena (i cartelli di indicazione ne "
+                                           "occupano la parte alta)");
+    const int32_t p = posizione_campo("posizione della stazione");
+    const bool valida = posizione_valida(p, margine_stazione);
+    if (valida && p % metri_per_cella != 0)
+        errore(codice::stazione_posizione, "posizione della stazione " + n(p) + " m non multipla di 50");
+    const int32_t categoria = numero("categoria della stazione", larghezza::b8);
+    const int32_t lunghezza = numero("lunghezza della stazione");
+    if (lunghezza % 100 != 0)
+        errore(codice::stazione_lunghezza, "lunghezza della stazione " + n(lunghezza) + " m non multipla di 100");
+    numero("opzione della stazione", larghezza::b8);
+    numero("opzione della stazione", larghezza::b8);
+    const int32_t opzione_d = numero("opzione della stazione", larghezza::b8);
+    numero("valore della stazione", larghezza::b16);
+    numero("valore della stazione", larghezza::b16);
+    numero("opzione della stazione", larghezza::b8);
+    numero("valore della stazione", larghezza::b16);
+    numero("valore della stazione", larghezza::b16);
+    numero("valore della stazione", larghezza::b16);
+    numero("opzione della stazione", larghezza::b8);
+    const int64_t ore = numero("ore della stazione", larghezza::b32, false, true);
+    const int64_t minuti = numero("minuti della stazione", larghezza::b32, false, true);
+    const int64_t secondi = numero("secondi della stazione", larghezza::b32, false, true);
+    const std::string nome = testo();
+    const int64_t orario = (ore * 60 + minuti) * 60 + secondi;
+    if (orario > std::numeric_limits<int32_t>::max() || orario < std::numeric_limits<int32_t>::min())
+        errore_voce(codice::guasto, "orario della stazione oltre i 32 bit");
+    if (dentro_la_voce()) {
+        const std::string_view t = senza_blank(nome);
+        if (t.empty()) avviso("nome_vuoto", "la stazione non ha nome");
+        if (nome.size() > byte_massimi_nome)
+            avviso("nome_troppo_lungo", "nome della stazione di " + n(static_cast<int64_t>(nome.size())) +
+                                            " byte: ne sono scritti solo 65535");
+        testo_mostrato(nome, "il nome della stazione");
+    }
+    if (orario != 0 && (ore < 0 || ore > 23 || minuti < 0 || minuti > 59 || secondi < 0 || secondi > 59))
+        avviso_voce("orario_non_valido", "l'orario della stazione " + n(ore) + ":" + n(minuti) + ":" + n(secondi) +
+                                             " non è un'ora del giorno: è memorizzato come " + n(orario) +
+                                             " secondi dalla mezzanotte");
+    if (orario != 0) {
+        if (orario < orario_precedente_)
+            avviso_voce("orario_indietro", "l'orario di questa stazione viene prima di quello della precedente");
+        orario_precedente_ = orario;
+    }
+    if (!valida) return;
+    // The station's area, as the compiler works it out.
+    const bool c56 = categoria == 5 || categoria == 6, c78 = categoria == 7 || categoria == 8;
+    int64_t inizio = p - lunghezza / 2, fine = p + lunghezza / 2 + (opzione_d != 0 ? 50 : 0);
+    if (c56) inizio = int64_t{p} - lunghezza, fine = int64_t{p} + 150;
+    if (c78) inizio = int64_t{p} - lunghezza, fine = int64_t{p} + lunghezza;
+    if (categoria < 25 && lunghezza % 100 == 0 && p % metri_per_cella == 0) {
+        const int64_t f = fine / metri_per_cella;
+        if (f - 1 <= 1)
+            errore_voce(codice::stazione_troppo_presto, significato_errore(codice::stazione_troppo_presto));
+        else
+            fermata(f - 1);
+    }
+    if (e > 1 && stazione_precedente_ && p < stazione_precedente_->posizione)
+        errore_voce(codice::stazioni_vicine, "la stazione a " + n(p) + " m viene prima della precedente (a " +
+                                                 n(stazione_precedente_->posizione) +
+                                                 " m): le stazioni vanno scritte in ordine di posizione");
+    else if (e > 1 && stazione_precedente_ && inizio - 350 < stazione_precedente_->fine_area)
+        errore_voce(codice::stazioni_vicine, "la stazione a " + n(p) + " m comincia a meno di 350 m dalla fine "
+                                             "della precedente");
+    stazione_precedente_ = stazione_vista{fine, p};
+    contatore_stazioni_ = e + 1;
+    if (e + 1 >= prossima_indicazione_)
+        errore_voce(codice::tabella_piena, "la tabella delle stazioni è piena dopo questa stazione");
+}
+
+}  // namespace verifica
