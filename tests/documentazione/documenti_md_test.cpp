@@ -320,8 +320,10 @@ TEST(riferimento, spiega_esattamente_i_codici_di_errore_del_programma) {
         EXPECT_TRUE(nel_riferimento.emplace(n, riga.substr(due_punti + 2)).second) << "codice ripetuto: " << n;
     }
     std::map<int32_t, std::string> nel_programma;
-    for (int32_t n = 1; n <= 100000; ++n)
-        if (std::string(significato_errore(n)) != significato_errore(-1)) nel_programma[n] = significato_errore(n);
+    for (const codice_con_significato& c : codici_con_significato()) {
+        EXPECT_TRUE(nel_programma.emplace(c.codice, c.significato).second) << "codice ripetuto: " << c.codice;
+        EXPECT_STREQ(significato_errore(c.codice), c.significato);
+    }
     EXPECT_EQ(nel_riferimento, nel_programma);
 }
 
