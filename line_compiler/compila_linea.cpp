@@ -75,7 +75,7 @@ bool compila_linea(stato_compilazione& s) {
         return false;
     }
     lettore_campi lettore(s.file->leggi(percorso));
-    contesto_linea c{s, lettore, percorso};
+    contesto_linea c{s, lettore};
 
     if (!trova_sezione_generale(c)) return false;
     if (!leggi_sezione_generale(c)) return false;

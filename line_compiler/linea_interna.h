@@ -17,7 +17,6 @@
 struct contesto_linea {
     stato_compilazione& s;
     lettore_campi& lettore;
-    std::string percorso;               // the document, deleted when the reading ends
     int64_t cursore_pendenza = 0;       // next cell to receive a gradient
     int32_t pendenza_precedente = 0;    // gradient of the last gradient line
     int64_t cursore_profilo = 2;        // next row of the track plan
