@@ -105,7 +105,7 @@ static_assert(allineati(gestori_generali, grammatica::linea_generale),
 bool chiude_sezione_generale(const std::string& campo) {
     if (!contiene(campo, grammatica::apre_sezione) || !contiene(campo, grammatica::chiude_sezione)) return false;
     size_t primo = campo.find_first_not_of(' ');
-    return primo == std::string::npos || campo.compare(primo, grammatica::segno_commento.size(), grammatica::segno_commento) != 0;
+    return primo == std::string::npos || !campo.substr(primo).starts_with(grammatica::segno_commento);
 }
 
 }  // namespace

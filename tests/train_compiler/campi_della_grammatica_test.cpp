@@ -1,6 +1,7 @@
 // The grammar's field lists against the compilers: the handler of every
 // keyword of both documents reads exactly as many fields as the grammar
-// (reader/grammatica.h) gives it, no more and no fewer.
+// (reader/grammatica.h) gives it, no more and no fewer, and each field the
+// grammar says is read into 16 bits or into 0..255 is read so.
 //
 // Each field stands on its own line ("fields, not lines"), the last one
 // written as a marker keyword, which reads as the number 0. Then the marker
@@ -91,6 +92,30 @@ std::vector<std::string> righe_della_voce(const grammatica::parola_chiave& p, co
     return righe;
 }
 
+// The build of one keyword's lines, in its part of the documents.
+stato_compilazione compila(const grammatica::parola_chiave& p, const caso& c, documento dove) {
+    std::vector<std::string> linea{"[generale]"};
+    if (p.quale != voce::lunghezza) linea.emplace_back("lunghezza percorso, 10000");
+    std::vector<std::string> treno{"[generale]"};
+    const std::vector<std::string> righe = righe_della_voce(p, c);
+    if (dove == documento::generale) linea.insert(linea.end(), righe.begin(), righe.end());
+    linea.emplace_back("[tracciato]");
+    if (dove == documento::principale) linea.insert(linea.end(), righe.begin(), righe.end());
+    if (dove == documento::treno) treno.insert(treno.end(), righe.begin(), righe.end());
+    linea.emplace_back("[fine]");
+    treno.emplace_back("[fine]");
+
+    piattaforma::file_in_memoria fs;
+    stato_compilazione s;
+    prova::prepara_stato(s, fs, "/prova");
+    s.genera_profilo = 1;
+    fs.file[percorso_linea_txt(s)] = prova::crlf(linea);
+    fs.file[percorso_treno_txt(s)] = prova::crlf(treno);
+    memorizza_dati(s);
+    s.file = nullptr;  // the files go with this call
+    return s;
+}
+
 void prova_la_tabella(std::span<const grammatica::parola_chiave> tabella, documento dove) {
     for (const grammatica::parola_chiave& p : tabella) {
         const caso* c = caso_di(p.quale);
@@ -98,26 +123,24 @@ void prova_la_tabella(std::span<const grammatica::parola_chiave> tabella, docume
         SCOPED_TRACE(std::string(p.forme.front()));
         ASSERT_EQ(c->valori.size() + 1, p.campi.size()) << "i valori del caso non sono i campi della grammatica";
 
-        std::vector<std::string> linea{"[generale]"};
-        if (p.quale != voce::lunghezza) linea.emplace_back("lunghezza percorso, 10000");
-        std::vector<std::string> treno{"[generale]"};
-        const std::vector<std::string> righe = righe_della_voce(p, *c);
-        if (dove == documento::generale) linea.insert(linea.end(), righe.begin(), righe.end());
-        linea.emplace_back("[tracciato]");
-        if (dove == documento::principale) linea.insert(linea.end(), righe.begin(), righe.end());
-        if (dove == documento::treno) treno.insert(treno.end(), righe.begin(), righe.end());
-        linea.emplace_back("[fine]");
-        treno.emplace_back("[fine]");
-
-        piattaforma::file_in_memoria fs;
-        stato_compilazione s;
-        prova::prepara_stato(s, fs, "/prova");
-        s.genera_profilo = 1;
-        fs.file[percorso_linea_txt(s)] = prova::crlf(linea);
-        fs.file[percorso_treno_txt(s)] = prova::crlf(treno);
-        memorizza_dati(s);
+        const stato_compilazione s = compila(p, *c, dove);
         EXPECT_EQ(s.codice_errore, 0) << s.motivo_guasto;
         EXPECT_EQ(valore_del_marcatore(s, c->marcatore), 7);
+
+        // A field the grammar says is read into 16 bits or into 0..255 fails
+        // (error 25) one past its range.
+        for (size_t k = 0; k < c->valori.size(); ++k) {
+            const grammatica::campo& f = p.campi[k];
+            if (f.letto != grammatica::lettura::numero_16 && f.letto != grammatica::lettura::numero_8) continue;
+            SCOPED_TRACE(std::string(f.nome));
+            caso largo = *c;
+            largo.valori[k] = f.letto == grammatica::lettura::numero_16 ? "32768" : "256";
+            const stato_compilazione g = compila(p, largo, dove);
+            EXPECT_EQ(g.codice_errore, 25);
+            EXPECT_NE(g.motivo_guasto.find(f.letto == grammatica::lettura::numero_16 ? "oltre i 16 bit" : "fuori da 0..255"),
+                      std::string::npos)
+                << g.motivo_guasto;
+        }
     }
 }
 
