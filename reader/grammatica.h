@@ -62,9 +62,10 @@ struct campo {
     std::string_view nome;   // as the reference names it
     std::string_view unita;  // "m", "km/h", "‰", ...; "" for none
     lettura letto;
-    int bit;                 // width of what is stored from it; 0: not stored as read (a text, a length)
-    int64_t minimo;          // the values kept as written: outside them the reference
-    int64_t massimo;         // says what happens (error, low bits kept, ignored)
+    int bit;                 // width of the record field it goes into; 0: a text, or not stored
+    int64_t minimo;          // the range the reference gives it (for a text, its length in
+    int64_t massimo;         // bytes); outside it the reference says what happens: an error,
+                             // the low bits kept, or a value no route means
 };
 
 /// One keyword: the key field must hold `parola` and, when not empty, `anche`.
@@ -166,7 +167,7 @@ inline constexpr campo rallentamento[] = {{"x", "m", lettura::numero, 32, minimo
                                           {"f_ta", "", lettura::numero, 32, minimo_32, massimo_32},
                                           {"d_v", "", lettura::numero, 16, -32768, 32767}};
 inline constexpr campo abbattimento[] = {{"P", "m", lettura::numero, 32, minimo_32, massimo_32},
-                                         {"value", "", lettura::numero, 16, minimo_32, 32767}};
+                                         {"value", "", lettura::numero, 16, -32768, 32767}};
 inline constexpr campo stazione[] = {
     {"position", "m", lettura::numero, 32, minimo_32, massimo_32},
     {"category", "", lettura::numero_8, 8, 0, 255},
