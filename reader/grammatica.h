@@ -3,7 +3,8 @@
 // words a key field must hold, the spelling an author should write, the
 // section a keyword belongs in and the fields it reads. The compilers'
 // dispatch, the check, the fuzz dictionary and the authors' reference all
-// follow these tables (tests hold the last two against them).
+// follow these tables; tests hold the handlers' reads, the dictionary and
+// the reference against them.
 //
 // Matching is the compiler's: a keyword matches when its words stand anywhere
 // inside the key field, and every row a key field matches runs, in table
