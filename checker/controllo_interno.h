@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "checker/controllo_documenti.h"
+#include "reader/grammatica.h"
 #include "reader/lettore_campi.h"
 #include "records/records.h"
 #include "records/regole.h"
@@ -36,52 +37,6 @@ inline constexpr int64_t velocita_plausibile = 300;  // km/h: no train of this k
 inline constexpr int64_t pendenza_plausibile = 60;   // per mille, up or down
 inline constexpr int32_t prima_voce_indicazione = 80;
 inline constexpr size_t byte_massimi_nome = 65535;  // the stored text has a 16-bit length
-
-// ---- keywords ----
-
-struct parola_chiave {
-    const char* forma;    // as an author writes it
-    const char* sezione;  // the section it belongs to
-};
-
-inline constexpr std::array<parola_chiave, 9> chiavi_generali_linea{{
-    {"lunghezza percorso", "[generale]"},
-    {"progressiva chilometrica uno", "[generale]"},
-    {"progressiva chilometrica due", "[generale]"},
-    {"progressiva chilometrica tre", "[generale]"},
-    {"sfondo uno", "[generale]"},
-    {"sfondo due", "[generale]"},
-    {"sfondo tre", "[generale]"},
-    {"ripetizione segnali 4 codici", "[generale]"},
-    {"ripetizione segnali 9 codici", "[generale]"},
-}};
-
-inline constexpr std::array<parola_chiave, 6> chiavi_principali_linea{{
-    {"pendenza", "[pendenze]"},
-    {"curvas4", "[curve]"},
-    {"curvad4", "[curve]"},
-    {"montagna", "[montagne]"},
-    {"indicatori_vmax", "[cartelli]"},
-    {"cartello_indicatore", "[indicazioni]"},
-}};
-
-inline constexpr std::array<parola_chiave, 10> chiavi_treno{{
-    {"percentuale massa frenata", "[generale]"},
-    {"numero vetture", "[generale]"},
-    {"sabbia", "[generale]"},
-    {"orologio", "[generale]"},
-    {"aderenza", "[aderenze]"},
-    {"velocita", "[vel_limite]"},
-    {"stazione", "[stazioni]"},
-    {"rallentamento", "[rallentamenti]"},
-    {"segnale", "[segnali]"},
-    {"abbattimento", "[codici]"},
-}};
-
-inline constexpr std::array<const char*, 7> sezioni_linea{"[generale]", "[curve]",       "[pendenze]", "[montagne]",
-                                                   "[cartelli]", "[indicazioni]", "[fine]"};
-inline constexpr std::array<const char*, 8> sezioni_treno{"[generale]",      "[aderenze]", "[vel_limite]", "[stazioni]",
-                                                   "[rallentamenti]", "[segnali]",  "[codici]",     "[fine]"};
 
 // ---- text (testo.cpp) and keywords (parole_chiave.cpp) ----
 
@@ -105,10 +60,17 @@ bool e_intestazione(std::string_view campo);
 /// The form closest to `campo` when it is close enough to be a misspelling.
 std::optional<std::string> piu_vicina(std::string_view campo, std::span<const std::string_view> forme);
 /// The key anywhere in the field, A-Z matching a-z.
-bool ha(std::string_view campo, const char* chiave);
-/// A field that the line's (train's) compiler would take for one of its keywords.
+bool ha(std::string_view campo, std::string_view chiave);
+/// A field that the line's (train's) compiler takes for one of its keywords
+/// (reader/grammatica.h; a curve whether or not the plan is made).
 bool e_chiave_linea(std::string_view f);
 bool e_chiave_treno(std::string_view f);
+/// A key field written as one of the spellings of these rows (any case,
+/// blanks around it aside).
+bool forma_canonica(std::span<const grammatica::parola_chiave> righe, std::string_view f);
+/// Every spelling of the document's keywords, for the closest to a misspelling.
+std::span<const std::string_view> forme_linea();
+std::span<const std::string_view> forme_treno();
 
 enum class larghezza { b32, b16, b8 };
 
@@ -203,7 +165,7 @@ private:
     void campo_chiave(const std::string& f);
     void sezione(const std::string& f);
     void sconosciuta(const std::string& f, bool generale);
-    void fuori_sezione(const char* attesa);
+    void fuori_sezione(std::string_view attesa);
     void testo_libero(const std::string& f, bool canonica);
     void testo_mostrato(std::string_view t, const char* cosa);
 

@@ -14,7 +14,7 @@ void controllo::linea(const std::string& testo_linea) {
         for (;;) {
             const std::string f = testo();
             if (lettore_->alla_fine()) break;
-            if (ha(f, "[generale]")) {
+            if (ha(f, grammatica::inizio_documento)) {
                 trovata = true;
                 break;
             }
@@ -29,17 +29,18 @@ void controllo::linea(const std::string& testo_linea) {
                     "manca la sezione [generale]: la linea non è compilata", riga_campo_, 0);
             return;
         }
-        sezione_ = "[generale]";
+        sezione_ = grammatica::inizio_documento;
         riga_valori_ = riga_campo_;
         bool principale = false;
         while (!lettore_->alla_fine()) {
             std::string f = testo();
             if (lettore_->alla_fine()) break;
             for (int volta = 0; volta < 10; ++volta)
-                if (contiene(f, "-")) f = testo();
+                if (contiene(f, grammatica::segno_commento)) f = testo();
             chiavi_generali(f);
             const size_t primo = f.find_first_not_of(' ');
-            if (contiene(f, "[") && contiene(f, "]") && (primo == std::string::npos || f[primo] != '-')) {
+            if (contiene(f, grammatica::apre_sezione) && contiene(f, grammatica::chiude_sezione) &&
+                (primo == std::string::npos || !f.substr(primo).starts_with(grammatica::segno_commento))) {
                 if (e_intestazione(f)) sezione(f);
                 principale = true;
                 break;
@@ -60,7 +61,7 @@ void controllo::linea(const std::string& testo_linea) {
             }
             int commenti = 0;
             bool alla_fine = false;
-            for (; commenti < 2 && contiene(f, "-"); ++commenti) {
+            for (; commenti < 2 && contiene(f, grammatica::segno_commento); ++commenti) {
                 f = testo();
                 if (lettore_->alla_fine()) {
                     alla_fine = true;
@@ -68,7 +69,7 @@ void controllo::linea(const std::string& testo_linea) {
                 }
             }
             if (alla_fine) break;
-            if (commenti == 2 && contiene(f, "-"))
+            if (commenti == 2 && contiene(f, grammatica::segno_commento))
                 avviso("terzo_commento", "al più due commenti di fila sono saltati: questo terzo è letto come voce");
             smista_linea(f);
         }
@@ -80,16 +81,26 @@ void controllo::linea(const std::string& testo_linea) {
     }
 }
 
+// Every main-section keyword the key field holds runs, in the grammar's
+// order, on the same key field; a curve only when the plan is made.
 void controllo::smista_linea(const std::string& f) {
     campo_chiave(f);
     if (e_intestazione(f) && !e_chiave_linea(f)) {
         sezione(f);
         return;
     }
-    const bool p = ha(f, "pendenza"), c = ha(f, "curva"), m = ha(f, "montagna"), v = ha(f, "indicatori_v"),
-               i = ha(f, "cartello") && ha(f, "indicat");
-    if (!(p || (c && profilo_) || m || v || i)) {
-        if (c) {
+    std::array<const grammatica::parola_chiave*, std::size(grammatica::linea_principale)> righe{};
+    size_t quante = 0;
+    bool senza_profilo = false;
+    for (const grammatica::parola_chiave& r : grammatica::linea_principale) {
+        if (!grammatica::corrisponde(r, f)) continue;
+        if (r.solo_con_profilo && !profilo_)
+            senza_profilo = true;
+        else
+            righe[quante++] = &r;
+    }
+    if (quante == 0) {
+        if (senza_profilo) {
             riga_senza_voce_ = riga_campo_;  // without the plan a curve line is not read at all
             voci_linea_riconosciute_ += 1;
             return;
@@ -99,16 +110,18 @@ void controllo::smista_linea(const std::string& f) {
     }
     inizia_voce(f);
     voci_linea_riconosciute_ += 1;
-    const std::string t = minuscole(senza_blank(f));
-    bool canonica = t == "pendenza" || t == "montagna" || t == "indicatori_vmax" || t == "cartello_indicatore" ||
-                    (t.size() == 7 && t.rfind("curva", 0) == 0 && (t[5] == 's' || t[5] == 'd') && t[6] >= '1' &&
-                     t[6] <= '6');
-    testo_libero(f, canonica);
-    if (p) fuori_sezione("[pendenze]"), pendenza();
-    if (c && profilo_) fuori_sezione("[curve]"), curva(f);
-    if (m) fuori_sezione("[montagne]"), montagna();
-    if (v) fuori_sezione("[cartelli]"), cartello_v_max();
-    if (i) fuori_sezione("[indicazioni]"), cartello_indicatore();
+    testo_libero(f, forma_canonica(grammatica::linea_principale, f));
+    for (size_t k = 0; k < quante; ++k) {
+        fuori_sezione(righe[k]->sezione);
+        switch (righe[k]->quale) {
+        case grammatica::voce::pendenza: pendenza(); break;
+        case grammatica::voce::curva: curva(f); break;
+        case grammatica::voce::montagna: montagna(); break;
+        case grammatica::voce::indicatori_v_max: cartello_v_max(); break;
+        case grammatica::voce::cartello_indicatore: cartello_indicatore(); break;
+        default: break;
+        }
+    }
     chiudi_voce();
 }
 

@@ -48,25 +48,53 @@ std::optional<std::string> piu_vicina(std::string_view campo, std::span<const st
     return migliore;
 }
 
-bool ha(std::string_view campo, const char* chiave) { return contiene_senza_maiuscole(campo, chiave); }
+bool ha(std::string_view campo, std::string_view chiave) { return contiene_senza_maiuscole(campo, chiave); }
 
-bool e_chiave_linea(std::string_view f) {
-    return ha(f, "pendenza") || ha(f, "curva") || ha(f, "montagna") || ha(f, "indicatori_v") ||
-           (ha(f, "cartello") && ha(f, "indicat")) || (ha(f, "percorso") && ha(f, "lunghezza")) ||
-           contiene(f, "progressiva") || contiene(f, "sfondo") || (contiene(f, "segnali") && contiene(f, "ripetizione"));
+namespace {
+
+bool una_riga(std::span<const grammatica::parola_chiave> righe, std::string_view f) {
+    return std::any_of(righe.begin(), righe.end(),
+                       [f](const grammatica::parola_chiave& r) { return grammatica::corrisponde(r, f); });
 }
 
-bool e_chiave_treno(std::string_view f) {
-    return (ha(f, "frenata") && ha(f, "massa")) || ha(f, "vetture") || ha(f, "velocit") || ha(f, "aderenza") ||
-           ha(f, "orologio") || ha(f, "sabbia") || ha(f, "segnale") || ha(f, "rallentamento") ||
-           ha(f, "abbattimento") || ha(f, "stazione");
+std::vector<std::string_view> forme_di(std::initializer_list<std::span<const grammatica::parola_chiave>> tabelle) {
+    std::vector<std::string_view> forme;
+    for (const auto& righe : tabelle)
+        for (const grammatica::parola_chiave& r : righe) forme.insert(forme.end(), r.forme.begin(), r.forme.end());
+    return forme;
+}
+
+}  // namespace
+
+bool e_chiave_linea(std::string_view f) {
+    return una_riga(grammatica::linea_generale, f) || una_riga(grammatica::linea_principale, f);
+}
+
+bool e_chiave_treno(std::string_view f) { return una_riga(grammatica::treno, f); }
+
+bool forma_canonica(std::span<const grammatica::parola_chiave> righe, std::string_view f) {
+    const std::string t = minuscole(senza_blank(f));
+    for (const grammatica::parola_chiave& r : righe)
+        for (const std::string_view forma : r.forme)
+            if (t == forma) return true;
+    return false;
+}
+
+std::span<const std::string_view> forme_linea() {
+    static const std::vector<std::string_view> forme = forme_di({grammatica::linea_generale, grammatica::linea_principale});
+    return forme;
+}
+
+std::span<const std::string_view> forme_treno() {
+    static const std::vector<std::string_view> forme = forme_di({grammatica::treno});
+    return forme;
 }
 
 void controllo::sezione(const std::string& f) {
     sezione_ = minuscole(senza_blank(f));
-    const std::vector<std::string_view> note =
-        documento_ == doc::linea ? std::vector<std::string_view>(sezioni_linea.begin(), sezioni_linea.end())
-                                 : std::vector<std::string_view>(sezioni_treno.begin(), sezioni_treno.end());
+    const std::span<const std::string_view> note =
+        documento_ == doc::linea ? std::span<const std::string_view>(grammatica::sezioni_linea)
+                                 : std::span<const std::string_view>(grammatica::sezioni_treno);
     for (const std::string_view s : note)
         if (sezione_ == s) return;
     auto vicina = piu_vicina(sezione_, note);
@@ -75,7 +103,7 @@ void controllo::sezione(const std::string& f) {
     sezione_.clear();
 }
 
-void controllo::fuori_sezione(const char* attesa) {
+void controllo::fuori_sezione(std::string_view attesa) {
     if (sezione_.empty() || sezione_ == attesa) return;
     avviso_voce("sezione_sbagliata", "la voce " + apici(chiave_voce_) + " sta nella sezione " + apici(sezione_) +
                                          ": il suo posto è " + apici(attesa));
@@ -97,24 +125,12 @@ void controllo::sconosciuta(const std::string& f, bool generale) {
         return;
     }
     if (documento_ == doc::linea && !generale) {
-        for (const auto& k : chiavi_generali_linea)
-            if (minuscole(t) == k.forma) {
-                avviso("sezione_sbagliata", apici(t) + " è letta solo nella sezione [generale]: qui è ignorata");
-                return;
-            }
+        if (forma_canonica(grammatica::linea_generale, t)) {
+            avviso("sezione_sbagliata", apici(t) + " è letta solo nella sezione [generale]: qui è ignorata");
+            return;
+        }
     }
-    static const std::vector<std::string_view> forme_linea = [] {
-        std::vector<std::string_view> f;
-        for (const auto& k : chiavi_generali_linea) f.push_back(k.forma);
-        for (const auto& k : chiavi_principali_linea) f.push_back(k.forma);
-        return f;
-    }();
-    static const std::vector<std::string_view> forme_treno = [] {
-        std::vector<std::string_view> f;
-        for (const auto& k : chiavi_treno) f.push_back(k.forma);
-        return f;
-    }();
-    auto vicina = piu_vicina(t, documento_ == doc::linea ? forme_linea : forme_treno);
+    auto vicina = piu_vicina(t, documento_ == doc::linea ? forme_linea() : forme_treno());
     std::string consiglio;
     if (vicina && minuscole(t) == *vicina)
         consiglio = "; scrivi " + apici(*vicina) + " in minuscolo";

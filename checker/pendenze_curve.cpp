@@ -24,7 +24,7 @@ void controllo::curva(const std::string& chiave) {
     const int32_t l = numero("lunghezza della curva");
     if (!posizione_valida(a, margine_linea)) return;
     bool classe = false;
-    for (const char* cifra : {"1", "2", "3", "4", "5", "6"}) classe = classe || contiene(chiave, cifra);
+    for (const std::string_view cifra : grammatica::cifre_classe_curva) classe = classe || ha(chiave, cifra);
     if (!classe) errore_voce(codice::curva_senza_classe, "la curva " + apici(chiave_voce_) + " non ha la classe (da 1 a 6)");
     // The plan is traced to the curve's far end, at most to its last row;
     // a point at row 1000000 or beyond ends the compile.

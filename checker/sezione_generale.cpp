@@ -6,27 +6,31 @@
 
 namespace verifica {
 
+// Every general keyword the field holds runs, in the grammar's order, on
+// the same field.
 void controllo::chiavi_generali(const std::string& f) {
     bool letta = false;
     campo_chiave(f);
-    auto voce = [&]() {
+    for (const grammatica::parola_chiave& r : grammatica::linea_generale) {
+        if (!grammatica::corrisponde(r, f)) continue;
         if (!letta) {
             inizia_voce(f);
             voci_linea_riconosciute_ += 1;
-            const std::string t = minuscole(senza_blank(f));
-            bool canonica = false;
-            for (const auto& k : chiavi_generali_linea) canonica = canonica || t == k.forma;
-            testo_libero(f, canonica);
+            testo_libero(f, forma_canonica(grammatica::linea_generale, f));
         }
         letta = true;
-    };
-    auto c = [&f](const char* p) { return contiene(f, p); };
-    if (ha(f, "percorso") && ha(f, "lunghezza")) voce(), lunghezza();
-    for (const char* quale : {"tre", "due", "uno"})
-        if (c(quale) && c("progressiva")) voce(), progressiva(quale[0] == 't' ? 0 : quale[0] == 'd' ? 1 : 2);
-    for (const char* quale : {"uno", "tre", "due"})
-        if (c("sfondo") && c(quale)) voce(), numero("sfondo");
-    if (c("segnali") && c("ripetizione")) voce(), ripetizione(f);
+        switch (r.quale) {
+        case grammatica::voce::lunghezza: lunghezza(); break;
+        case grammatica::voce::progressiva_tre: progressiva(0); break;
+        case grammatica::voce::progressiva_due: progressiva(1); break;
+        case grammatica::voce::progressiva_uno: progressiva(2); break;
+        case grammatica::voce::sfondo_uno:
+        case grammatica::voce::sfondo_tre:
+        case grammatica::voce::sfondo_due: numero("sfondo"); break;
+        case grammatica::voce::ripetizione: ripetizione(f); break;
+        default: break;
+        }
+    }
     if (letta) {
         chiudi_voce();
     } else if (e_intestazione(f)) {
@@ -78,7 +82,8 @@ void controllo::ripetizione(const std::string& chiave) {
         errore_voce(codice::ripetizione_inizio, significato_errore(codice::ripetizione_inizio));
     else if (fine % metri_per_cella != 0)
         errore_voce(codice::ripetizione_fine, significato_errore(codice::ripetizione_fine));
-    else if (!ha(chiave, "4") && !ha(chiave, "9")) {
+    else if (std::none_of(std::begin(grammatica::cifre_ripetizione), std::end(grammatica::cifre_ripetizione),
+                             [&chiave](std::string_view cifra) { return ha(chiave, cifra); })) {
         errore_voce(codice::ripetizione_codici, significato_errore(codice::ripetizione_codici));
         if (fine == 0)
             segnala(gravita::errore, "ripetizione_non_valida",

@@ -14,7 +14,7 @@ void controllo::treno(const std::string& testo_treno) {
         int32_t prima_voce = 0, colonna_prima_voce = 0;  // the first record the compiler passes over
         while (!lettore_->alla_fine()) {
             const std::string f = testo();
-            if (ha(f, "[generale]")) {
+            if (ha(f, grammatica::inizio_documento)) {
                 trovata = true;
                 break;
             }
@@ -32,13 +32,13 @@ void controllo::treno(const std::string& testo_treno) {
                     prima_voce, colonna_prima_voce);
             return;
         }
-        sezione_ = "[generale]";
+        sezione_ = grammatica::inizio_documento;
         riga_valori_ = riga_campo_;
         while (!lettore_->alla_fine()) {
             std::string f = testo();
             bool alla_fine = false;
             int saltati = 0;
-            for (; saltati < 2 && f.find('-') != std::string::npos; ++saltati) {
+            for (; saltati < 2 && contiene(f, grammatica::segno_commento); ++saltati) {
                 if (lettore_->alla_fine()) {
                     alla_fine = true;
                     break;
@@ -51,7 +51,7 @@ void controllo::treno(const std::string& testo_treno) {
                     avviso("ultima_voce_ignorata", "l'ultimo campo del documento non è mai letto: chiudi con [fine]");
                 break;
             }
-            if (saltati == 2 && f.find('-') != std::string::npos)
+            if (saltati == 2 && contiene(f, grammatica::segno_commento))
                 avviso("terzo_commento", "al più due commenti di fila sono saltati: questo terzo è letto come voce");
             esegui_treno(f);
         }
@@ -64,36 +64,38 @@ void controllo::treno(const std::string& testo_treno) {
         segnala(gravita::avviso, "nessuna_stazione", "la descrizione del treno non ha alcuna stazione", 0, 0);
 }
 
+// Every keyword the key field holds runs, in the grammar's order, on the
+// same key field.
 void controllo::esegui_treno(const std::string& f) {
     campo_chiave(f);
     if (e_intestazione(f) && !e_chiave_treno(f)) {
         sezione(f);
         return;
     }
-    const bool massa = ha(f, "frenata") && ha(f, "massa");
     bool letta = false;
-    auto inizio_voce = [&](const char* sezione) {
+    for (const grammatica::parola_chiave& r : grammatica::treno) {
+        if (!grammatica::corrisponde(r, f)) continue;
         if (!letta) {
             inizia_voce(f);
             voci_treno_riconosciute_ += 1;
-            const std::string t = minuscole(senza_blank(f));
-            bool canonica = false;
-            for (const auto& k : chiavi_treno) canonica = canonica || t == k.forma;
-            testo_libero(f, canonica);
+            testo_libero(f, forma_canonica(grammatica::treno, f));
         }
         letta = true;
-        fuori_sezione(sezione);
-    };
-    if (massa) inizio_voce("[generale]"), numero("massa frenata");
-    if (ha(f, "vetture")) inizio_voce("[generale]"), numero("numero delle vetture");
-    if (ha(f, "velocit")) inizio_voce("[vel_limite]"), profilo_treno(true);
-    if (ha(f, "aderenza")) inizio_voce("[aderenze]"), profilo_treno(false);
-    if (ha(f, "orologio")) inizio_voce("[generale]"), orologio();
-    if (ha(f, "sabbia")) inizio_voce("[generale]"), numero("sabbia", larghezza::b16);
-    if (ha(f, "segnale")) inizio_voce("[segnali]"), segnale();
-    if (ha(f, "rallentamento")) inizio_voce("[rallentamenti]"), rallentamento();
-    if (ha(f, "abbattimento")) inizio_voce("[codici]"), abbattimento();
-    if (ha(f, "stazione")) inizio_voce("[stazioni]"), stazione();
+        fuori_sezione(r.sezione);
+        switch (r.quale) {
+        case grammatica::voce::massa_frenata: numero("massa frenata"); break;
+        case grammatica::voce::vetture: numero("numero delle vetture"); break;
+        case grammatica::voce::velocita: profilo_treno(true); break;
+        case grammatica::voce::aderenza: profilo_treno(false); break;
+        case grammatica::voce::orologio: orologio(); break;
+        case grammatica::voce::sabbia: numero("sabbia", larghezza::b16); break;
+        case grammatica::voce::segnale: segnale(); break;
+        case grammatica::voce::rallentamento: rallentamento(); break;
+        case grammatica::voce::abbattimento: abbattimento(); break;
+        case grammatica::voce::stazione: stazione(); break;
+        default: break;
+        }
+    }
     if (letta)
         chiudi_voce();
     else
