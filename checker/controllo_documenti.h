@@ -32,6 +32,10 @@ struct diagnostica {
     // The finding follows from a root cause its message names (a line length
     // that is not a number): the build error it matches takes these words.
     bool per_una_causa = false;
+    // A build error the compiler meets only after the document's last line,
+    // in the steps that close its reading, where it names no line: `riga`
+    // is the line that causes it.
+    bool alla_chiusura = false;
 
     bool operator==(const diagnostica&) const = default;
 };

@@ -275,6 +275,7 @@ private:
     int64_t cursore_velocita_ = 0;
     int64_t cursore_aderenza_ = 0;
     bool aderenza_segnalata_ = false;
+    int32_t riga_ultima_aderenza_ = 0, colonna_ultima_aderenza_ = 0;
     bool treno_chiuso_ = false;
     void chiusura_treno();
     void aderenza_oltre_le_celle(bool alla_chiusura);

@@ -19,6 +19,8 @@ void controllo::profilo_treno(bool velocita) {
         // push it one cell further each.
         aderenza_oltre_le_celle(false);
         cursore_aderenza_ = std::max(cursore_aderenza_ + 1, cella_senza_uno(p));
+        riga_ultima_aderenza_ = riga_voce_;
+        colonna_ultima_aderenza_ = colonna_voce_;
     }
     if (velocita) {
         // The value goes into the cells only when a later line (or the end)
@@ -54,20 +56,18 @@ void controllo::profilo_treno(bool velocita) {
 
 // The speed waiting for its cells goes into them now: a later speed line
 // fills them (the compiler fails at that line, once its fields are read), or
-// the closing does, after the last line: the compiler names no line then, and
-// neither does the finding, which names the speed's own.
+// the closing does, after the last line, where the compiler names no line:
+// the finding names the speed's own.
 void controllo::usa_velocita(bool alla_chiusura) {
     velocita_da_usare& v = velocita_attesa_;
     const int64_t codice_v = dividi_arrotonda(v.valore, 5);
     if (v.segnalata || (codice_v >= 0 && codice_v <= 255)) return;
     v.segnalata = true;
     const std::string perche = "velocità " + n(v.valore) + " km/h: il suo quinto non sta in 0..255";
-    if (alla_chiusura)
-        segnala(gravita::errore, n(codice::guasto),
-                perche + " (la velocità della riga " + n(v.riga) +
-                    ", che la chiusura scrive nelle celle rimaste dopo l'ultima riga)",
-                0, 0);
-    else if (v.riga == riga_campo_)
+    if (alla_chiusura) {
+        segnala(gravita::errore, n(codice::guasto), perche, v.riga, v.colonna);
+        esito.back().alla_chiusura = true;
+    } else if (v.riga == riga_campo_)
         segnala(gravita::errore, n(codice::guasto), perche, v.riga, v.colonna);
     else
         errore_voce(codice::guasto, perche + " (la velocità della riga " + n(v.riga) +
@@ -83,10 +83,13 @@ void controllo::aderenza_oltre_le_celle(bool alla_chiusura) {
     const std::string perche = "l'aderenza va scritta nella cella " + n(cursore_aderenza_) + ", oltre l'ultima (" +
                                n(celle - 1) + "): ogni riga di aderenza scrive almeno una cella dopo quelle già "
                                "scritte, anche quando la sua posizione sta prima";
-    if (alla_chiusura)
-        segnala(gravita::errore, n(codice::guasto), perche + ", e la chiusura ne scrive ancora una", 0, 0);
-    else
+    if (alla_chiusura) {
+        segnala(gravita::errore, n(codice::guasto), perche + ", e la chiusura ne scrive ancora una",
+                riga_ultima_aderenza_, colonna_ultima_aderenza_);
+        esito.back().alla_chiusura = true;
+    } else {
         errore_voce(codice::guasto, perche);
+    }
 }
 
 // A slowdown is slower than the line where it starts: the limit there is the

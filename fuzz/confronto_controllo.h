@@ -16,7 +16,8 @@
 // line and went past it: a line before the one where the document's reading
 // stopped, or any line of a document read to its end. Past the stop the
 // compile reads nothing, so a prediction there can be neither confirmed nor
-// refuted. The identity slots (1250, 1251) are judged apart, and only when
+// refuted. A finding the check marks `alla_chiusura` stands for the end of
+// its document, whatever line it names. The identity slots (1250, 1251) are judged apart, and only when
 // the compile read both documents without a code and the pass set none.
 #pragma once
 
@@ -168,6 +169,15 @@ inline confronto_controllo confronta_con_la_compilazione(const std::string& line
         });
         if (data) continue;
         const int32_t a = arresto[documento];
+        if (d.alla_chiusura) {
+            // Met after the last line: the compile closes a document read to
+            // its end or stopped on a 15.
+            const bool chiusa = a == 0 || std::any_of(c.date.begin(), c.date.end(), [&](const errore_in_documento& e) {
+                                    return e.codice == codice::oltre_fine && e.documento == documento && e.riga == a;
+                                });
+            if (chiusa) c.inventate.push_back({k, documento, d.riga});
+            continue;
+        }
         if (a == 0 || (a > 0 && d.riga > 0 && d.riga < a)) c.inventate.push_back({k, documento, d.riga});
     }
 

@@ -482,7 +482,7 @@ const caso_concorde casi_concordi[] = {
       "aderenza, 50, 60", "[vel_limite]", "velocita, 0, 100", "[stazioni]", stazione_base, "[fine]"},
      true, 25, doc::treno, 7, {}, {}},
     // Three lines take the cursor to 341: the closing writes there. The
-    // compile names no line, and the check names none either.
+    // compile names no line; the check names the last adhesion line.
     {"aderenza_oltre_l_ultima_cella_alla_chiusura", linea_base,
      {"[generale]", "[aderenze]", "aderenza, 16900, 50", "aderenza, 50, 60", "aderenza, 50, 60", "aderenza, 50, 60",
       "[vel_limite]", "velocita, 0, 100", "[stazioni]", stazione_base, "[fine]"},
@@ -531,9 +531,10 @@ TEST_P(controllo_concorde, con_la_compilazione) {
     EXPECT_EQ(s.riga_errore, c.riga);
 
     const auto trovate = controlla_documenti(linea, treno, c.profilo);
+    // Where the compile names no line, the check names the line that causes it.
     auto riportato = [&](int32_t codice, doc d, int32_t riga) {
         return std::any_of(trovate.begin(), trovate.end(), [&](const diagnostica& x) {
-            return codice_numerico(x) == codice && x.documento == d && x.riga == riga;
+            return codice_numerico(x) == codice && x.documento == d && (x.riga == riga || (riga == 0 && x.alla_chiusura));
         });
     };
     EXPECT_TRUE(riportato(c.codice, c.documento, c.riga)) << elenco(trovate);
@@ -552,6 +553,18 @@ TEST_P(controllo_concorde, con_la_compilazione) {
     for (const diagnostica& x : trovate) {
         const int32_t k = codice_numerico(x);
         if (x.livello != gravita::errore || k == 0 || k == 1250 || k == 1251 || x.riga == 0) continue;
+        if (x.alla_chiusura) {
+            // Met after the document's last line: when the compile closes the
+            // document (read to its end, or stopped on a 15), its outcome there.
+            const int32_t a = arresto[static_cast<int>(x.documento)];
+            const bool chiusa = a == 0 || std::any_of(c.quindici.begin(), c.quindici.end(), [&](const auto& q) {
+                                    return q.first == x.documento && q.second == a;
+                                });
+            if (chiusa) {
+                EXPECT_TRUE(c.riga == 0 && k == c.codice && x.documento == c.documento) << elenco(trovate);
+            }
+            continue;
+        }
         for (const char* mai : c.mai) EXPECT_NE(x.codice, mai) << elenco(trovate);
         const int32_t a = arresto[static_cast<int>(x.documento)];
         const bool letta_oltre = a == 0 || (a > 0 && x.riga < a);
