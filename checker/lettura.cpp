@@ -74,13 +74,24 @@ std::string controllo::testo() {
 int32_t controllo::numero(const char* cosa, larghezza w, bool vuoto_ammesso, bool spazi_ammessi) {
     prima_lettura();
     numero_scritto_ = true;  // unless the field's text says otherwise below
+    // A number too wide fails inside the read: the compiler still names the
+    // line of the field before, which is another one when this field starts
+    // a line.
+    const int32_t riga_prima = riga_campo_;
+    auto troppo_largo = [&](const std::string& perche) {
+        if (riga_prima == riga_campo_ || riga_prima == 0)
+            errore(codice::guasto, perche);
+        else
+            segnala(gravita::errore, n(codice::guasto), perche + " (il campo della riga " + n(riga_campo_) + ")",
+                    riga_prima, 0);
+    };
     int32_t v = 0;
     try {
         v = lettore_->leggi_numero();
         segna_posizione();
     } catch (const guasto_esecuzione& e) {
         segna_posizione();
-        errore(codice::guasto, std::string(cosa) + ": " + e.what() + " (il campo non sta in 32 bit)");
+        troppo_largo(std::string(cosa) + ": " + e.what() + " (il campo non sta in 32 bit)");
     }
     if (voce_aperta_) {
         riga_valori_ = riga_campo_;
@@ -96,9 +107,8 @@ int32_t controllo::numero(const char* cosa, larghezza w, bool vuoto_ammesso, boo
         dopo_il_numero(spazi_ammessi);
     }
     if (w == larghezza::b16 && (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()))
-        errore(codice::guasto, std::string(cosa) + " " + n(v) + " oltre i 16 bit (da -32768 a 32767)");
-    if (w == larghezza::b8 && (v < 0 || v > 255))
-        errore(codice::guasto, std::string(cosa) + " " + n(v) + " fuori da 0..255");
+        troppo_largo(std::string(cosa) + " " + n(v) + " oltre i 16 bit (da -32768 a 32767)");
+    if (w == larghezza::b8 && (v < 0 || v > 255)) troppo_largo(std::string(cosa) + " " + n(v) + " fuori da 0..255");
     return v;
 }
 

@@ -182,7 +182,7 @@ public:
     void muta(righe& doc, bool linea, int64_t l) {
         const size_t n = doc.size();
         const size_t i = n == 0 ? 0 : static_cast<size_t>(tra(0, static_cast<int64_t>(n) - 1));
-        switch (tra(0, 11)) {
+        switch (tra(0, 12)) {
         case 0:
         case 1:
         case 2: {  // one field
@@ -227,6 +227,19 @@ public:
             return;
         }
         case 10: doc.insert(doc.begin() + static_cast<ptrdiff_t>(n == 0 ? 0 : tra(0, n)), intestazione()); return;
+        case 11: {  // a line broken after one of its commas, or joined to the next
+            if (n == 0) return;
+            const size_t virgola = doc[i].find(',', static_cast<size_t>(tra(0, static_cast<int64_t>(doc[i].size()))));
+            if (su_cento(50) && virgola != std::string::npos) {
+                const std::string resto = doc[i].substr(virgola + 1);
+                doc[i].resize(virgola + 1);
+                doc.insert(doc.begin() + static_cast<ptrdiff_t>(i + 1), resto);
+            } else if (i + 1 < n) {
+                doc[i] += (su_cento(50) ? ", " : " ") + doc[i + 1];
+                doc.erase(doc.begin() + static_cast<ptrdiff_t>(i + 1));
+            }
+            return;
+        }
         default:  // the end cut
             if (n > 1 && su_cento(30)) doc.resize(static_cast<size_t>(tra(1, static_cast<int64_t>(n) - 1)));
             return;

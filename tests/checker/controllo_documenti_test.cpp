@@ -464,6 +464,12 @@ const caso_concorde casi_concordi[] = {
      {"[generale]", "[vel_limite]", "velocita, 0, 100", "[stazioni]", "stazione, 3000", "velocita, 400, 300",
       "[fine]"},
      true, 25, doc::treno, 6, {}, {}},
+    // The category 2000, too wide for its byte, starts line 6: the read
+    // fails before the compiler moves its line on from 5.
+    {"campo_di_un_byte_a_inizio_riga", linea_base,
+     {"[generale]", "[vel_limite]", "velocita, 0, 100", "[stazioni]", "stazione, 3000",
+      "2000, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 15, 0, Nome", "[fine]"},
+     true, 25, doc::treno, 5, {}, {}},
     // 2000 km/h goes into cells 0 to 19 when line 4 fills them.
     {"velocita_scritta_dalla_riga_dopo", linea_base,
      {"[generale]", "[vel_limite]", "velocita, 0, 2000", "velocita, 1000, 100", "[stazioni]", stazione_base,
