@@ -29,8 +29,14 @@ bool controllo::posizione_valida(int64_t p, int64_t margine) {
     }
     const int64_t ultima = static_cast<int64_t>(celle_.size()) - 1;
     if (p + margine > metri_per_cella * ultima) {
-        if (documento_ == doc::linea && riga_fuori_linea_ == 0)
+        if (documento_ == doc::linea && riga_fuori_linea_ == 0) {
             riga_fuori_linea_ = riga_posizione_ == riga_campo_ ? riga_posizione_ : riga_campo_;
+            // The compiler reads no more of the line: the train finds the
+            // cells and the table as they stand now, whatever later lines
+            // of the line place (the check goes on, for their own findings).
+            celle_alla_fermata_ = celle_;
+            indicazione_alla_fermata_ = prossima_indicazione_;
+        }
         if (lunghezza_illeggibile_) {
             if (!fuori_per_la_lunghezza_)
                 segnala(gravita::errore, n(codice::oltre_fine),
@@ -91,9 +97,6 @@ bool controllo::occupa(int64_t cella, uint8_t tipo, const char* cosa, int32_t co
             avviso_voce("stessa_cella", std::string(cosa) + " nella cella " + n(cella) + " sostituisce " + chi);
         if (codice_occupata != 0) return false;
     }
-    // Past its first position beyond the cells the compiler reads no more of
-    // the line: what its later lines place is never in the cells.
-    if (documento_ == doc::linea && riga_fuori_linea_ != 0) return true;
     o = {tipo, documento_, riga_voce_, cosa};
     return true;
 }

@@ -244,6 +244,10 @@ private:
     // A position of the line document that passed the range test of a line
     // without cells: the handler's first cell does not exist.
     bool cella_assente_ = false;
+    // The cells and the next board entry at the line's first position beyond
+    // the cells, as the train finds them.
+    std::optional<std::vector<occupante>> celle_alla_fermata_;
+    int32_t indicazione_alla_fermata_ = 0;
     bool senza_celle_segnalata_ = false;
     // The last field read was written as a whole number (or left empty).
     bool numero_scritto_ = true;

@@ -73,7 +73,7 @@ void controllo::cartello_indicatore() {
     if (!occupa(cella, cella_indicazione, "il cartello di indicazione", codice::indicazione_occupata)) return;
     if (prossima_indicazione_ < 0) errore_voce(codice::guasto, "troppi cartelli di indicazione: la tabella è piena");
     cella_identita(cella, prossima_indicazione_, 0, "il cartello di indicazione");
-    if (riga_fuori_linea_ == 0) prossima_indicazione_ -= 1;
+    prossima_indicazione_ -= 1;
 }
 
 }  // namespace verifica

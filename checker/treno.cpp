@@ -8,6 +8,10 @@
 namespace verifica {
 
 void controllo::treno(const std::string& testo_treno) {
+    if (celle_alla_fermata_) {
+        celle_ = std::move(*celle_alla_fermata_);
+        prossima_indicazione_ = indicazione_alla_fermata_;
+    }
     inizia(doc::treno, testo_treno);
     try {
         bool trovata = false, ignorato = false;

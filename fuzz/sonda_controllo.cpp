@@ -9,7 +9,9 @@
 // what each means. Prints the figures and the first pairs of each kind;
 // with a folder, writes every pair that missed there as a replay input of
 // the `controllo` target (line document, NUL, train document; a second NUL
-// without the track plan).
+// without the track plan), or every pair with SONDA_OGNI_COPPIA set.
+// SONDA_BREVE and SONDA_DETTAGLIO print each pair that missed, its lines
+// or its whole documents.
 //
 //   sonda_controllo [N] [primo_seme] [cartella]
 #include <chrono>
@@ -289,6 +291,8 @@ int main(int argc, char** argv) {
     const int64_t quanti = argc > 1 ? std::atoll(argv[1]) : 200000;
     const uint64_t primo = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     const std::string cartella = argc > 3 ? argv[3] : "";
+    // SONDA_OGNI_COPPIA: every pair goes into the folder, not only those that miss.
+    const bool ogni_coppia = std::getenv("SONDA_OGNI_COPPIA") != nullptr;
     const auto inizio = std::chrono::steady_clock::now();
     const fuzz::documenti_generati base_incorporata = incorporati();
     std::map<int32_t, per_codice> codici;
@@ -344,8 +348,8 @@ int main(int argc, char** argv) {
             if (c.identita_mancata || c.identita_inventata) ++identita_errate;
         }
         const bool sbagliata = !c.mancate.empty() || !c.inventate.empty() || c.identita_mancata || c.identita_inventata;
-        if (!sbagliata) continue;
-        if (std::getenv("SONDA_DETTAGLIO") != nullptr) {
+        if (!sbagliata && !ogni_coppia) continue;
+        if (sbagliata && std::getenv("SONDA_DETTAGLIO") != nullptr) {
             std::printf("==== seme %llu (profilo %d)\n---- linea\n%s\n---- treno\n%s\n---- controllo\n",
                         static_cast<unsigned long long>(seme), d.profilo ? 1 : 0, d.linea.c_str(), d.treno.c_str());
             for (const diagnostica& x : trovate)
@@ -354,7 +358,7 @@ int main(int argc, char** argv) {
                                 x.riga, x.colonna, x.codice.c_str(), x.messaggio.c_str());
             for (const auto& e : c.date) std::printf("compilazione: %d a %s\n", e.codice, dove(e).c_str());
         }
-        if (std::getenv("SONDA_BREVE") != nullptr) {
+        if (sbagliata && std::getenv("SONDA_BREVE") != nullptr) {
             const righe rl = dividi(d.linea), rt = dividi(d.treno);
             auto testo = [&](int doc, int32_t r) -> std::string {
                 const righe& x = doc == 0 ? rl : rt;
@@ -369,7 +373,7 @@ int main(int argc, char** argv) {
                                 x.documento == documento_controllato::linea ? "linea" : "treno", x.riga,
                                 testo(static_cast<int>(x.documento), x.riga).c_str(), x.messaggio.c_str());
         }
-        if (mostrate < 8) {
+        if (sbagliata && mostrate < 8) {
             ++mostrate;
             std::printf("seme %llu:", static_cast<unsigned long long>(seme));
             for (const auto& e : c.mancate) std::printf(" mancato %d a %s;", e.codice, dove(e).c_str());
