@@ -59,6 +59,16 @@ struct confronto_controllo {
 
 namespace dettaglio_confronto {
 
+/// A finding met after its document's last line (false for a check that
+/// does not tell, so that the probe also measures older checks).
+template <typename D>
+bool alla_chiusura(const D& d) {
+    if constexpr (requires { d.alla_chiusura; })
+        return d.alla_chiusura;
+    else
+        return false;
+}
+
 /// The build state as it stood each time a document was deleted: that is
 /// where each compiler half ends its reading.
 struct istantanea {
@@ -87,6 +97,7 @@ private:
 /// code placement, identity test) and sets the check's findings against it.
 inline confronto_controllo confronta_con_la_compilazione(const std::string& linea, const std::string& treno,
                                                          bool profilo, const std::vector<diagnostica>& trovate) {
+    using dettaglio_confronto::alla_chiusura;
     using dettaglio_confronto::istantanea;
     auto stato = std::make_unique<stato_compilazione>();
     stato_compilazione& s = *stato;
@@ -169,7 +180,7 @@ inline confronto_controllo confronta_con_la_compilazione(const std::string& line
         });
         if (data) continue;
         const int32_t a = arresto[documento];
-        if (d.alla_chiusura) {
+        if (alla_chiusura(d)) {
             // Met after the last line: the compile closes a document read to
             // its end or stopped on a 15.
             const bool chiusa = a == 0 || std::any_of(c.date.begin(), c.date.end(), [&](const errore_in_documento& e) {

@@ -14,12 +14,15 @@
 // or its whole documents.
 //
 //   sonda_controllo [N] [primo_seme] [cartella]
+//   sonda_controllo --ingressi CARTELLA     (the replay inputs there instead)
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -28,6 +31,7 @@
 #include "checker/controllo_documenti.h"
 #include "documents/documenti.h"
 #include "fuzz/confronto_controllo.h"
+#include "fuzz/documenti_in_ingresso.h"
 #include "fuzz/percorsi_generati.h"
 
 namespace {
@@ -285,9 +289,41 @@ std::string dove(const fuzz::errore_in_documento& e) {
     return std::string(e.documento == 0 ? "linea" : e.documento == 1 ? "treno" : "-") + ":" + std::to_string(e.riga);
 }
 
+// The replay inputs in a folder instead of generated pairs: one line per
+// input that misses, and the totals.
+int sugli_ingressi(const std::string& cartella) {
+    int64_t totale = 0, sbagliati = 0;
+    std::vector<std::filesystem::path> ingressi;
+    for (const auto& voce : std::filesystem::directory_iterator(cartella))
+        if (voce.is_regular_file()) ingressi.push_back(voce.path());
+    std::sort(ingressi.begin(), ingressi.end());
+    for (const std::filesystem::path& percorso : ingressi) {
+        std::ifstream in(percorso, std::ios::binary);
+        const std::string dati((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const fuzz::documenti_in_ingresso d =
+            fuzz::leggi_ingresso(reinterpret_cast<const uint8_t*>(dati.data()), dati.size());
+        if (!d.treno) continue;
+        ++totale;
+        const std::vector<diagnostica> trovate = controlla_documenti(d.linea, *d.treno, d.profilo != 0);
+        const fuzz::confronto_controllo c =
+            fuzz::confronta_con_la_compilazione(d.linea, *d.treno, d.profilo != 0, trovate);
+        if (c.mancate.empty() && c.inventate.empty() && !c.identita_mancata && !c.identita_inventata) continue;
+        ++sbagliati;
+        std::printf("%s:", percorso.string().c_str());
+        for (const auto& e : c.mancate) std::printf(" mancato %d a %s;", e.codice, dove(e).c_str());
+        for (const auto& e : c.inventate) std::printf(" inventato %d a %s;", e.codice, dove(e).c_str());
+        if (c.identita_mancata || c.identita_inventata) std::printf(" identità;");
+        std::printf("\n");
+    }
+    std::printf("ingressi: %lld; con una mancata o un'inventata: %lld\n", static_cast<long long>(totale),
+                static_cast<long long>(sbagliati));
+    return sbagliati == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--ingressi") return sugli_ingressi(argv[2]);
     const int64_t quanti = argc > 1 ? std::atoll(argv[1]) : 200000;
     const uint64_t primo = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     const std::string cartella = argc > 3 ? argv[3] : "";
