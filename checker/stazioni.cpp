@@ -1,6 +1,8 @@
 // Stations, as train_compiler/stazioni.cpp reads and places them.
 #include "checker/controllo_interno.h"
 
+#include <limits>
+
 #include "records/codici_errore.h"
 
 namespace verifica {
@@ -59,6 +61,13 @@ void controllo::stazione() {
     int64_t inizio = p - lunghezza / 2, fine = p + lunghezza / 2 + (opzione_d != 0 ? 50 : 0);
     if (c56) inizio = int64_t{p} - lunghezza, fine = int64_t{p} + 150;
     if (c78) inizio = int64_t{p} - lunghezza, fine = int64_t{p} + lunghezza;
+    // The area is stored in 32 bits: a length near their edge takes it past them.
+    for (const int64_t estremo : {inizio, fine})
+        if (estremo < std::numeric_limits<int32_t>::min() || estremo > std::numeric_limits<int32_t>::max()) {
+            errore_voce(codice::guasto, "l'area della stazione, da " + n(inizio) + " m a " + n(fine) +
+                                            " m, va oltre i 32 bit");
+            return;
+        }
     if (categoria < 25 && lunghezza % 100 == 0 && p % metri_per_cella == 0) {
         const int64_t f = fine / metri_per_cella;
         if (f - 1 <= 1)
@@ -66,13 +75,16 @@ void controllo::stazione() {
         else
             fermata(f - 1);
     }
-    if (e > 1 && stazione_precedente_ && p < stazione_precedente_->posizione)
-        errore_voce(codice::stazioni_vicine, "la stazione a " + n(p) + " m viene prima della precedente (a " +
-                                                 n(stazione_precedente_->posizione) +
-                                                 " m): le stazioni vanno scritte in ordine di posizione");
-    else if (e > 1 && stazione_precedente_ && inizio - 350 < stazione_precedente_->fine_area)
-        errore_voce(codice::stazioni_vicine, "la stazione a " + n(p) + " m comincia a meno di 350 m dalla fine "
-                                             "della precedente");
+    // The compiler compares the area's start with the previous area's end.
+    if (e > 1 && stazione_precedente_ && inizio - 350 < stazione_precedente_->fine_area) {
+        if (p < stazione_precedente_->posizione)
+            errore_voce(codice::stazioni_vicine, "la stazione a " + n(p) + " m viene prima della precedente (a " +
+                                                     n(stazione_precedente_->posizione) +
+                                                     " m): le stazioni vanno scritte in ordine di posizione");
+        else
+            errore_voce(codice::stazioni_vicine, "la stazione a " + n(p) + " m comincia a meno di 350 m dalla fine "
+                                                 "della precedente");
+    }
     stazione_precedente_ = stazione_vista{fine, p};
     contatore_stazioni_ = e + 1;
     if (e + 1 >= prossima_indicazione_)

@@ -495,6 +495,16 @@ const caso_concorde casi_concordi[] = {
      true, 25, doc::treno, 0, {}, {}},
     // The last speed fills the cells left at the closing.
     {"velocita_alla_chiusura", linea_base, treno_con_riga(3, "velocita, 0, 2000"), true, 25, doc::treno, 0, {}, {}},
+    // Category 6 from p - l to p + 150: 1000 + 2147483600 m is beyond 32 bits.
+    {"area_della_stazione_oltre_32_bit", linea_base,
+     treno_con({"stazione, 3000, 6, -2147483600, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 20, 0, Lontana"}), true, 25,
+     doc::treno, 7, {}, {}},
+    // A station before the one at 1000 m, but with a negative length its area
+    // starts at 500 + 2000 m, past 1200 + 350 m: the compiler finds it no
+    // closer than 350 m, and the build has no error at all.
+    {"stazione_prima_con_l_area_dopo", linea_base,
+     treno_con({"stazione, 500, 25, -4000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 20, 0, Indietro"}), true, 0, doc::treno,
+     0, {}, {"22"}},
     // Line length read as 0: cells 0 to 140, positions up to 6900 m. Each
     // document stops at its own first position beyond them.
     {"lunghezza_illeggibile_e_il_treno_oltre", {"[generale]", "lunghezza percorso, 21.000", "[pendenze]",
@@ -533,7 +543,9 @@ TEST_P(controllo_concorde, con_la_compilazione) {
     s.genera_profilo = c.profilo ? 1 : 0;
     memorizza_dati(s);
     EXPECT_EQ(s.codice_errore, c.codice);
-    EXPECT_EQ(s.documento_errore, c.documento == doc::linea ? percorso_linea_txt(s) : percorso_treno_txt(s));
+    if (c.codice != 0) {
+        EXPECT_EQ(s.documento_errore, c.documento == doc::linea ? percorso_linea_txt(s) : percorso_treno_txt(s));
+    }
     EXPECT_EQ(s.riga_errore, c.riga);
 
     const auto trovate = controlla_documenti(linea, treno, c.profilo);
@@ -543,7 +555,9 @@ TEST_P(controllo_concorde, con_la_compilazione) {
             return codice_numerico(x) == codice && x.documento == d && (x.riga == riga || (riga == 0 && x.alla_chiusura));
         });
     };
-    EXPECT_TRUE(riportato(c.codice, c.documento, c.riga)) << elenco(trovate);
+    if (c.codice != 0) {
+        EXPECT_TRUE(riportato(c.codice, c.documento, c.riga)) << elenco(trovate);
+    }
     for (const auto& [d, riga] : c.quindici) EXPECT_TRUE(riportato(15, d, riga)) << elenco(trovate);
     // Where the compile stopped reading each document: the line of its first
     // 15 or of the outcome, 0 when it read the document to its end, -1 when
