@@ -133,8 +133,11 @@ private:
         errore_alla_lettura(codice, std::move(messaggio), riga_voce_, colonna_voce_);
     }
     void errore_alla_lettura(int32_t codice, std::string messaggio, int32_t riga, int32_t colonna) {
-        const bool stessa = riga == riga_campo_;
-        segnala(gravita::errore, n(codice), std::move(messaggio), stessa ? riga : riga_campo_, stessa ? colonna : 0);
+        if (riga == riga_campo_ || riga == 0)
+            segnala(gravita::errore, n(codice), std::move(messaggio), riga, colonna);
+        else
+            segnala(gravita::errore, n(codice), std::move(messaggio) + " (la voce della riga " + n(riga) + ")",
+                    riga_campo_, 0);
     }
     // The identity slots are tested after the build: the record's own line.
     void errore_identita(int32_t codice, std::string messaggio) {
