@@ -3,7 +3,9 @@
 // does, and says what each line will turn into: words that are not
 // keywords, records that take the next line's words, numbers that read as 0
 // or that the stored field cannot hold, positions the cells will move or
-// refuse, and the errors the compiler will stop on; and, as errors of its
+// refuse, and the errors the compiler will stop on, at the line it names
+// (fuzz/confronto_controllo.h states that promise; the fuzz target
+// `controllo` and fuzz/sonda_controllo.sh hold it); and, as errors of its
 // own, the routes the compiler builds without a word but wrong (a slowdown
 // without its end, an item lost under a stopping cell, a value kept to its
 // low bits, the code placement pass in the identity cell). It never
