@@ -28,7 +28,6 @@ using doc = documento_controllato;
 
 inline constexpr int64_t lunghezza_massima = 1000000;
 inline constexpr int64_t tratto_oltre_la_fine = 7000;
-inline constexpr int64_t riga_massima_profilo = 1000000;  // a curve that traces the plan this far is error 103
 inline constexpr int64_t margine_linea = 100;    // a line-document item needs 100 m before the last cell
 inline constexpr int64_t margine_oggetti = 100;  // so do signals, slowdowns, code cuts and the profiles
 inline constexpr int64_t margine_stazione = 800;

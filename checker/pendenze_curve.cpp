@@ -29,7 +29,7 @@ void controllo::curva(const std::string& chiave) {
     // The plan is traced to the curve's far end, at most to its last row;
     // a point at row 1000000 or beyond ends the compile.
     else if (std::min(std::max(int64_t{a}, int64_t{a} + l), lunghezza_ + tratto_oltre_la_fine) >=
-             riga_massima_profilo)
+             cursore_profilo_massimo)
         errore_voce(codice::curva_senza_classe, "la curva porta il tracciato fino a " +
                                                     n(std::max(int64_t{a}, int64_t{a} + l)) +
                                                     " m: il tracciato si ferma prima di 1000000 m");
