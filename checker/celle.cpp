@@ -4,6 +4,7 @@
 #include "checker/controllo_interno.h"
 
 #include <algorithm>
+
 #include "code_pass/passo_codici.h"
 #include "records/codici_errore.h"
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+
 #include "records/codici_errore.h"
 
 namespace verifica {

@@ -2,6 +2,7 @@
 #include "checker/controllo_interno.h"
 
 #include <algorithm>
+
 #include "records/codici_errore.h"
 
 namespace verifica {
