@@ -58,7 +58,7 @@ void controllo::stazione() {
     if (!valida) return;
     // The station's area, as the compiler works it out.
     const bool c56 = categoria == 5 || categoria == 6, c78 = categoria == 7 || categoria == 8;
-    int64_t inizio = p - lunghezza / 2, fine = p + lunghezza / 2 + (opzione_d != 0 ? 50 : 0);
+    int64_t inizio = int64_t{p} - lunghezza / 2, fine = int64_t{p} + lunghezza / 2 + (opzione_d != 0 ? 50 : 0);
     if (c56) inizio = int64_t{p} - lunghezza, fine = int64_t{p} + 150;
     if (c78) inizio = int64_t{p} - lunghezza, fine = int64_t{p} + lunghezza;
     // The area is stored in 32 bits: a length near their edge takes it past them.

@@ -499,6 +499,11 @@ const caso_concorde casi_concordi[] = {
     {"area_della_stazione_oltre_32_bit", linea_base,
      treno_con({"stazione, 3000, 6, -2147483600, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 20, 0, Lontana"}), true, 25,
      doc::treno, 7, {}, {}},
+    // Position -2147483600 is in range, and the area starts 550 m before it,
+    // beyond 32 bits.
+    {"area_della_stazione_sotto_32_bit", linea_base,
+     treno_con({"stazione, -2147483600, 25, 1100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 20, 0, Lontana"}), true, 25,
+     doc::treno, 7, {}, {}},
     // A station before the one at 1000 m, but with a negative length its area
     // starts at 500 + 2000 m, past 1200 + 350 m: the compiler finds it no
     // closer than 350 m, and the build has no error at all.
