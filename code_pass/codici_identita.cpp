@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "records/codici_errore.h"
+#include "records/regole.h"
 #include "platform/piattaforma.h"
 
 namespace {
@@ -12,9 +13,6 @@ constexpr int caratteri_contati = 25;
 static_assert(suffisso_identita.size() >= caratteri_contati,
               "the suffix alone gives the identity text its counted characters");
 
-constexpr int16_t marcatore_tabella = 610;
-constexpr int16_t marcatore_celle = 5121;
-constexpr int cella_intestazione = 1;
 
 char minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -47,18 +45,18 @@ int32_t codice_gara_st(const stato_compilazione& s) {
 }
 
 int32_t identita_occupata(const stato_compilazione& s) {
-    if (s.celle.size() <= cella_intestazione) return codice::nessuno;
+    if (s.celle.size() <= cella_identita) return codice::nessuno;
     const voce_stazione& voce = s.tabella_stazioni[voce_scenario];
-    const cella& intestazione = s.celle[cella_intestazione];
+    const cella& intestazione = s.celle[cella_identita];
     if (voce.numero_a != 0 || intestazione.valore_1 != 0) return codice::marcatore_occupato;
     if (voce.tempo_s != 0 || intestazione.valore_2 != 0) return codice::identita_occupata;
     return codice::nessuno;
 }
 
 void timbra_identita(stato_compilazione& s) {
-    if (s.celle.size() <= cella_intestazione) return;  // the compiler created no cells
+    if (s.celle.size() <= cella_identita) return;  // the compiler created no cells
     voce_stazione& voce = s.tabella_stazioni[voce_scenario];
-    cella& intestazione = s.celle[cella_intestazione];
+    cella& intestazione = s.celle[cella_identita];
 
     if (voce.numero_a != 0 || intestazione.valore_1 != 0) errore(s, std::to_string(codice::marcatore_occupato));
     voce.numero_a = marcatore_tabella;

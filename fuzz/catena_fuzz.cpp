@@ -46,7 +46,6 @@ namespace {
 
 using piattaforma::file_in_memoria;
 
-constexpr size_t lunghezza_massima_testo = 65535;  // the 16-bit length prefix of a table text
 
 std::string numero(int64_t n) { return std::to_string(n); }
 
@@ -128,7 +127,7 @@ void verifica_tabella(std::array<voce_stazione, voci_tabella> scritta, std::stri
         VERIFICA(false, std::string("file della tabella illeggibile: ") + e.what());
     }
     for (voce_stazione& v : scritta)
-        if (v.nome_voce.size() > lunghezza_massima_testo) v.nome_voce.resize(lunghezza_massima_testo);
+        if (v.nome_voce.size() > byte_massimi_testo) v.nome_voce.resize(byte_massimi_testo);
     for (size_t n = 0; n < scritta.size(); ++n)
         VERIFICA(letta[n] == scritta[n], "voce " + numero(static_cast<int64_t>(n)) + " diversa dopo la rilettura");
 }

@@ -26,6 +26,7 @@
 #include "records/nomi_file.h"
 #include "records/posizioni.h"
 #include "records/records.h"
+#include "records/regole.h"
 #include "ricostruzione.h"
 
 namespace fuzz {
@@ -94,7 +95,7 @@ inline documenti_generati genera_percorso(scelte& c) {
     documenti_generati d;
     d.profilo = c.su_cento(90);
     const int64_t lunghezza = c.tra(3000, 30000);
-    const int64_t ultima_cella = dividi_arrotonda(lunghezza + 7000, metri_per_cella);
+    const int64_t ultima_cella = ultima_cella_di(lunghezza);
     celle_prese prese;
     prese.prendi(0, 2);
     prese.prendi(ultima_cella - 20, ultima_cella + 20);

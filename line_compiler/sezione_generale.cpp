@@ -11,15 +11,12 @@
 
 namespace {
 
-constexpr int32_t lunghezza_massima = 1000000;
-constexpr int32_t tratto_oltre_la_fine = 7000;  // the arrays run 7000 m past the line's end
-
 // Creates the cells (and the plan when asked) for a line of the given length;
 // a length whose arrays would have no rows is a run-time failure. The bounds
 // are stored only with their new arrays, so that they always agree.
 void crea_archivi(stato_compilazione& s, int32_t lunghezza) {
     const int32_t lunghezza_estesa = lunghezza + tratto_oltre_la_fine;
-    const int64_t ultima_cella = dividi_arrotonda(lunghezza_estesa, metri_per_cella);
+    const int64_t ultima_cella = ultima_cella_di(lunghezza);
     if (ultima_cella < 0) throw guasto_esecuzione("lunghezza della linea senza celle");
     if (s.genera_profilo != 0 && lunghezza_estesa < 0) throw guasto_esecuzione("lunghezza della linea senza profilo");
     s.celle.assign(static_cast<size_t>(ultima_cella) + 1, cella{});
@@ -32,7 +29,7 @@ void crea_archivi(stato_compilazione& s, int32_t lunghezza) {
 bool chiave_lunghezza(contesto_linea& c) {
     const int32_t lunghezza = leggi_valore(c);
     voce_di(c.s, voce_generale).fine_m = lunghezza;
-    if (lunghezza > lunghezza_massima) {
+    if (lunghezza > lunghezza_massima_linea) {
         termina_con_codice(c, codice::lunghezza_eccessiva);
         return false;
     }

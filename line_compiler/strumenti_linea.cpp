@@ -1,6 +1,7 @@
 // Small helpers of the line half: reading with its position, the range check
 // and the endings on a code.
 #include "records/codici_errore.h"
+#include "records/regole.h"
 #include "linea_interna.h"
 #include "platform/sistema_file.h"
 
@@ -17,7 +18,7 @@ int32_t leggi_valore(contesto_linea& c) {
 }
 
 bool posizione_in_linea(contesto_linea& c, int32_t p) {
-    if (int64_t{p} + 100 <= 50 * int64_t{c.s.ultima_cella}) return true;
+    if (entro_il_margine(p, margine_oggetti, c.s.ultima_cella)) return true;
     segna_errore(c.s, codice::oltre_fine, p);
     return false;
 }

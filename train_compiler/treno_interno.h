@@ -9,6 +9,7 @@
 
 #include "records/posizioni.h"
 #include "records/records.h"
+#include "records/regole.h"
 #include "reader/lettore_campi.h"
 
 namespace treno {
@@ -68,7 +69,7 @@ inline uint8_t bassi_8(int64_t v) { return static_cast<uint8_t>(v); }
 /// A position whose line still leaves `margine` metres before the last cell:
 /// (p + margine) / 50 not above ultima_cella.
 inline bool entro_le_celle(const stato_compilazione& s, int64_t p, int64_t margine) {
-    return p + margine <= int64_t{metri_per_cella} * s.ultima_cella;
+    return entro_il_margine(p, margine, s.ultima_cella);
 }
 
 /// Ends the compilation at once on an error: the document is deleted and

@@ -5,21 +5,21 @@
 #include <optional>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <set>
 
 #include "code_pass/codici_identita.h"
 #include "code_pass/passo_codici.h"
 #include "records/posizioni.h"
+#include "records/regole.h"
 
 namespace {
 
-constexpr int16_t valore_codice_del_passo = 180;
-constexpr int prima_categoria_senza_celle = 25;
 // How far from a slowdown the placement pass puts its code points: up to 18 + 2
 // cells before the start, 20 + 2 cells before the warning board, 12 after the end.
-constexpr int64_t codici_prima_dell_inizio = 20;
-constexpr int64_t codici_prima_dell_avviso = 22;
-constexpr int64_t codici_dopo_la_fine = 12;
+constexpr int64_t codici_prima_dell_inizio = distanze_prima_dell_inizio[std::size(distanze_prima_dell_inizio) - 1] + 2;
+constexpr int64_t codici_prima_dell_avviso = celle_prima_dell_avviso + 2;
+constexpr int64_t codici_dopo_la_fine = portata_dopo_la_fine;
 
 int64_t inizio_cella(int64_t n) { return n * metri_per_cella; }
 
@@ -138,7 +138,7 @@ oggetto_linea cella_rallentamento(const cella& c, int64_t n) {
     switch (c.tipo_cella) {
     case cella_inizio_rallentamento: dove(o, "x", true); break;
     case cella_fine_rallentamento: dove(o, "x + l", true); break;
-    case cella_avviso_rallentamento: dove(o, "x", true, -1200); break;
+    case cella_avviso_rallentamento: dove(o, "x", true, -distanza_avviso_rallentamento); break;
     default: dove(o, nullptr, true); break;
     }
     if (c.tipo_cella == cella_gradino_rallentamento) {
@@ -158,13 +158,12 @@ std::set<int64_t> codici_del_passo(const std::vector<cella>& celle) {
     stato_compilazione prova;
     prova.celle = celle;
     for (cella& c : prova.celle)
-        if (c.tipo_cella == cella_codice_con_valore && c.valore_1 == valore_codice_del_passo) c = cella{};
+        if (c.tipo_cella == cella_codice_con_valore && c.valore_1 == valore_codice_posato) c = cella{};
     posiziona_codici(prova);
     std::set<int64_t> posati;
     for (size_t n = 0; n < celle.size(); ++n)
-        if (celle[n].tipo_cella == cella_codice_con_valore && celle[n].valore_1 == valore_codice_del_passo &&
-            prova.celle[n].tipo_cella == cella_codice_con_valore &&
-            prova.celle[n].valore_1 == valore_codice_del_passo)
+        if (celle[n].tipo_cella == cella_codice_con_valore && celle[n].valore_1 == valore_codice_posato &&
+            prova.celle[n].tipo_cella == cella_codice_con_valore && prova.celle[n].valore_1 == valore_codice_posato)
             posati.insert(static_cast<int64_t>(n));
     return posati;
 }
@@ -198,7 +197,7 @@ voci_divise dividi_voci(const scenario& s) {
     for (const cella& c : s.celle)
         if (c.tipo_cella == cella_indicazione) con_cella.insert(c.valore_1);
     voci_divise d;
-    int prima_dei_testi = 80;
+    int prima_dei_testi = prima_voce_indicazione;
     for (; prima_dei_testi >= 1; --prima_dei_testi) {
         const voce_stazione& v = s.tabella[static_cast<size_t>(prima_dei_testi)];
         if (con_cella.count(prima_dei_testi)) continue;
@@ -281,9 +280,9 @@ identita descrivi_identita(const scenario& s) {
     id.testo = testo_identita(nomi);
     id.semplice_calcolato = codice_gara_og(nomi);
     id.pesato_calcolato = codice_gara_st(nomi);
-    if (s.celle.size() >= 2) {
-        id.marcatore_celle = s.celle[1].valore_1;
-        id.semplice_celle = s.celle[1].valore_2;
+    if (s.celle.size() > cella_identita) {
+        id.marcatore_celle = s.celle[cella_identita].valore_1;
+        id.semplice_celle = s.celle[cella_identita].valore_2;
     }
     id.marcatore_tabella = s.tabella[voce_scenario].numero_a;
     id.pesato_tabella = s.tabella[voce_scenario].tempo_s;
@@ -302,7 +301,7 @@ void trova_rallentamenti(descrizione_scenario& d, const scenario& s, const std::
         for (int64_t k = i + 1; k <= ultima && !r.cella_fine; ++k)
             if (s.celle[static_cast<size_t>(k)].tipo_cella == cella_fine_rallentamento) r.cella_fine = k;
         // The warning board stands 1200 m (24 cells) before the start.
-        const int64_t avviso = i - 1200 / metri_per_cella;
+        const int64_t avviso = i - distanza_avviso_rallentamento / metri_per_cella;
         if (avviso >= 0 && s.celle[static_cast<size_t>(avviso)].tipo_cella == cella_avviso_rallentamento)
             r.cella_avviso = avviso;
         const int64_t da = std::min(i - codici_prima_dell_inizio,

@@ -14,15 +14,12 @@
 #include "platform/piattaforma.h"
 #include "records/nomi_file.h"
 #include "records/posizioni.h"
+#include "records/regole.h"
 #include "platform/percorso.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int16_t marcatore_celle = 5121;    // valore_1 of cell 1 in every stamped build
-constexpr int16_t marcatore_tabella = 610;   // numero_a of entry 85 in every stamped build
-constexpr int32_t tratto_oltre_la_fine = 7000;
 
 [[noreturn]] void rifiuta(const std::string& file, const std::string& cosa) {
     throw file_illeggibile(file + ": " + cosa);
@@ -32,7 +29,7 @@ std::string al_byte(uint64_t offset) { return " (al byte " + std::to_string(offs
 
 /// The rows a profile must have for the line length in the table.
 int64_t righe_attese_profilo(const std::array<voce_stazione, voci_tabella>& tabella) {
-    return int64_t{tabella[voce_generale].fine_m} + tratto_oltre_la_fine + 1;
+    return righe_profilo_di(tabella[voce_generale].fine_m);
 }
 
 uint16_t u16_in(const char* p) {
@@ -175,14 +172,16 @@ std::array<uint64_t, voci_tabella + 1> inizi_voci(const std::array<voce_stazione
 /// A build is stamped whenever it has a cell 1: the two markers tell a
 /// scenario file from any other file of a fitting length.
 void controlla_marcatori(const scenario& s) {
-    if (s.celle.size() < 2) return;
-    if (s.celle[1].valore_1 != marcatore_celle)
-        rifiuta(s.nomi.celle, "non è un file delle celle di uno scenario: manca il marcatore 5121 della cella 1" +
-                                  al_byte(byte_cella + 1));
+    if (s.celle.size() <= cella_identita) return;
+    if (s.celle[cella_identita].valore_1 != marcatore_celle)
+        rifiuta(s.nomi.celle, "non è un file delle celle di uno scenario: manca il marcatore " +
+                                  std::to_string(marcatore_celle) + " della cella " + std::to_string(cella_identita) +
+                                  al_byte(byte_cella * cella_identita + 1));
     const auto inizi = inizi_voci(s.tabella);
     const voce_stazione& v85 = s.tabella[voce_scenario];
     if (v85.numero_a != marcatore_tabella)
-        rifiuta(s.nomi.tabella, "non è un file della tabella di uno scenario: manca il marcatore 610 della voce 85" +
+        rifiuta(s.nomi.tabella, "non è un file della tabella di uno scenario: manca il marcatore " +
+                                    std::to_string(marcatore_tabella) + " della voce " + std::to_string(voce_scenario) +
                                     al_byte(inizi[voce_scenario] + 16 + v85.nome_voce.size()));
 }
 
@@ -190,7 +189,7 @@ void controlla_marcatori(const scenario& s) {
 void controlla_coerenza(const scenario& s) {
     const auto inizi = inizi_voci(s.tabella);
     const int64_t lunghezza = s.tabella[voce_generale].fine_m;
-    const int64_t celle_attese = dividi_arrotonda(lunghezza + tratto_oltre_la_fine, metri_per_cella) + 1;
+    const int64_t celle_attese = ultima_cella_di(lunghezza) + 1;
     if (static_cast<int64_t>(s.celle.size()) != celle_attese)
         throw file_illeggibile(
             s.nomi.celle + ": " + std::to_string(s.celle.size()) + " celle, ma la linea di " +

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "output/formato.h"
 #include "records/records.h"
+#include "records/regole.h"
 
 /// A file that cannot be shown: the message names the file and, where the
 /// fault lies inside it, the byte offset.
@@ -31,9 +33,10 @@ nomi_scenario nomi_in_cartella(const std::string& cartella, const std::string& n
 /// The largest file the builder can write of each kind (a line of at most
 /// 1000000 m, texts of at most 65535 bytes): anything larger is refused
 /// before it is read.
-inline constexpr uint64_t byte_massimi_celle = 15u * (20140u + 1u);
-inline constexpr uint64_t byte_massimi_tabella = 87u * (34u + 65535u);
-inline constexpr uint64_t byte_massimi_profilo = 2u * 1007001u * 10u;
+inline constexpr uint64_t byte_massimi_celle = byte_cella * (ultima_cella_massima + 1);
+inline constexpr uint64_t byte_massimi_tabella = voci_tabella * (byte_voce_fissi + byte_massimi_testo);
+inline constexpr uint64_t byte_massimi_profilo = 2 * righe_massime_profilo * byte_massimi_elemento_profilo;
+static_assert(byte_massimi_celle == 15u * (20140u + 1u) && byte_massimi_profilo == 2u * 1007001u * 10u);
 
 /// Where the bytes of a scenario file come from: the file itself, kept open
 /// as long as the scenario is shown (a build that puts new files in place

@@ -18,6 +18,7 @@
 #include "platform/sistema_file.h"
 #include "records/nomi_file.h"
 #include "records/posizioni.h"
+#include "records/regole.h"
 
 const char* const casi_senza_ritorno =
     "(1) i file costruiti senza il profilo della linea: le curve non ci sono; "
@@ -30,8 +31,6 @@ const char* const casi_senza_ritorno =
     "in più ogni file modificato a mano e ogni costruzione finita con un errore";
 
 namespace {
-
-constexpr int primo_testo = 80;  // board texts fill the table from entry 80 downward
 
 // ---- writing the documents ----
 
@@ -245,11 +244,12 @@ void montagne(const contesto& c, documento& d) {
         // A range this close after the one before gets type 3 whatever it
         // asks; a range of another type moves its start and the previous end
         // as far as their cells allow.
-        if (!prima && tipo != 3 && inizio - fine_precedente <= 150) inizio += 24;
+        if (!prima && tipo != tipo_montagna_contigua && inizio - fine_precedente <= distanza_montagne_contigue)
+            inizio += 24;
         int64_t scritto = tipo;
         if (segni)
-            scritto = tipo + 10;
-        else if (tipo > 10)
+            scritto = tipo + soglia_marcatori_montagna;
+        else if (tipo > soglia_marcatori_montagna)
             scritto = int64_t{tipo} - 256;
         d.voce("montagna", {numero(inizio), numero(fine), numero(scritto)},
                "montagna di tipo " + numero(tipo) + (segni ? " con i segni" : "") + " dal " + km_linea(inizio) +
@@ -293,7 +293,7 @@ std::vector<std::pair<int, std::optional<int64_t>>> testi_dei_cartelli(const con
     for (int64_t n = 0; n < static_cast<int64_t>(c.s.celle.size()); ++n)
         if (c.cl(n).tipo_cella == cella_indicazione) nominate.emplace(c.cl(n).valore_1, n);
     std::vector<std::pair<int, std::optional<int64_t>>> testi;
-    for (int e = primo_testo; e >= 1; --e) {
+    for (int e = prima_voce_indicazione; e >= 1; --e) {
         auto it = nominate.find(e);
         if (it != nominate.end()) {
             testi.push_back({e, it->second});
@@ -367,18 +367,19 @@ void aderenze_velocita(const contesto& c, documento& d) {
 void stazioni(const contesto& c, documento& d) {
     d.riga("[stazioni]");
     const auto testi = testi_dei_cartelli(c);
-    const int ultima_possibile = testi.empty() ? primo_testo : testi.back().first - 1;
+    const int ultima_possibile = testi.empty() ? prima_voce_indicazione : testi.back().first - 1;
     int ultima = 0;
     for (int e = 1; e <= ultima_possibile; ++e)
         if (!(c.voce(e) == voce_stazione{})) ultima = e;
     for (int e = 1; e <= ultima; ++e) {
         const voce_stazione& v = c.voce(e);
         const int64_t p = v.posizione_m;
-        const bool da_5_a_8 = v.tipo_voce >= 5 && v.tipo_voce <= 8;
+        const bool da_5_a_8 = categoria_5_6(v.tipo_voce) || categoria_7_8(v.tipo_voce);
         const int64_t lunghezza = da_5_a_8 ? p - v.inizio_m : 2 * (p - v.inizio_m);
         int64_t opzione_d = v.opzione_d;
         // The first station loses its field 6, but its area keeps the 50 m it gave.
-        if (e == 1 && !da_5_a_8) opzione_d = int64_t{v.fine_m} - (p + lunghezza / 2) == 50 ? 1 : 0;
+        if (e == 1 && !da_5_a_8)
+            opzione_d = int64_t{v.fine_m} - (p + lunghezza / 2) == prolungamento_opzione_d ? 1 : 0;
         const int64_t t = v.tempo_s;
         const int64_t ore = t / 3600, minuti = t % 3600 / 60, secondi = t % 60;
         d.voce("stazione",
@@ -431,10 +432,10 @@ void rallentamenti(const contesto& c, documento& d) {
         for (int64_t scarto : {0, 1, -1, 25, -25, 24, -24, 26, -26}) {
             const int64_t prova = metri_per_cella * (n - 1) + scarto;
             if (cella_con_uno(prova) != n) continue;
-            const bool con_avviso = prova > 1500;
-            if (con_avviso != avviso.has_value()) continue;
-            if (avviso && cella_con_uno(prova - 1200) != *avviso) continue;
-            if (gradino && cella_senza_uno(prova - 1200) != *gradino) continue;
+            const celle_rallentamento attese = celle_di_rallentamento(prova, 0);
+            if (attese.con_avviso != avviso.has_value()) continue;
+            if (avviso && attese.avviso != *avviso) continue;
+            if (gradino && attese.gradino != *gradino) continue;
             x = prova;
             break;
         }
@@ -487,7 +488,8 @@ void segnali(const contesto& c, documento& d) {
         else
             sx = 0, dx = q;
         int64_t tempo = 0;
-        if (sx == 2) tempo = x.tempo_segnale >= 1 && x.tempo_segnale <= 100 ? x.tempo_segnale + 256 : x.tempo_segnale;
+        if (sx == sx_con_tempo)
+            tempo = x.tempo_segnale >= 1 && x.tempo_segnale < tempo_minimo_segnale ? x.tempo_segnale + 256 : x.tempo_segnale;
         auto parti = [](int64_t v) { return std::pair<int64_t, int64_t>{v / 10, v % 10}; };
         auto [s1, d1] = parti(x.valore_1);
         auto [s2, d2] = parti(x.valore_2);
@@ -688,7 +690,7 @@ documenti_ricostruiti ricostruisci_documenti(const scenario& sc) {
         const cella& x = sc.celle[static_cast<size_t>(n)];
         if (x.tipo_cella != cella_codice_con_valore && x.tipo_cella != cella_codice_senza_valore) continue;
         tutti.insert(n);
-        if (x.tipo_cella == cella_codice_senza_valore || x.valore_1 != 180) certi.insert(n);
+        if (x.tipo_cella == cella_codice_senza_valore || x.valore_1 != valore_codice_posato) certi.insert(n);
     }
     std::set<int64_t> autore = certi;
     std::optional<documenti_ricostruiti> migliore;
