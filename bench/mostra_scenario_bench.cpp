@@ -4,6 +4,7 @@
 // the same bytes. The counter "byte_pagina" is the page's size.
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "descrizione.h"
@@ -28,7 +29,7 @@ const contenuti_scenario& file_incorporati() {
         s.file = &fs;
         dati_linea(s);
         dati_treno(s);
-        memorizza_percorso(s, 1);
+        if (memorizza_percorso(s, 1) != 0) throw std::logic_error("identità dello scenario incorporato già occupata");
         return contenuti_scenario{fs.leggi(percorso_celle(s)), fs.leggi(percorso_tabella(s)),
                                   fs.leggi(percorso_profilo_linea(s))};
     }();

@@ -4,7 +4,6 @@
 
 #include "records/codici_errore.h"
 #include "records/regole.h"
-#include "platform/piattaforma.h"
 
 namespace {
 
@@ -53,21 +52,14 @@ int32_t identita_occupata(const stato_compilazione& s) {
     return codice::nessuno;
 }
 
-void timbra_identita(stato_compilazione& s) {
-    if (s.celle.size() <= cella_identita) return;  // the compiler created no cells
+int32_t timbra_identita(stato_compilazione& s) {
+    if (s.celle.size() <= cella_identita) return codice::nessuno;  // the compiler created no cells
+    if (const int32_t occupata = identita_occupata(s); occupata != codice::nessuno) return occupata;
     voce_stazione& voce = s.tabella_stazioni[voce_scenario];
     cella& intestazione = s.celle[cella_identita];
-
-    if (voce.numero_a != 0 || intestazione.valore_1 != 0) errore(s, std::to_string(codice::marcatore_occupato));
     voce.numero_a = marcatore_tabella;
     intestazione.valore_1 = marcatore_celle;
-
-    if (voce.tempo_s != 0 || intestazione.valore_2 != 0) errore(s, std::to_string(codice::identita_occupata));
     voce.tempo_s = codice_gara_st(s);
     intestazione.valore_2 = static_cast<int16_t>(codice_gara_og(s));
-}
-
-void errore(stato_compilazione& s, const std::string& a) {
-    s.risposta = piattaforma::mostra_messaggio(" Errore n. " + a);
-    piattaforma::termina(1);
+    return codice::nessuno;
 }

@@ -1,6 +1,7 @@
 #include "driver/memorizza_percorso.h"
 
 #include "code_pass/codici_identita.h"
+#include "records/codici_errore.h"
 #include "records/nomi_file.h"
 #include "output/formato.h"
 #include "code_pass/passo_codici.h"
@@ -46,9 +47,10 @@ std::vector<file_binario> codifica_binari(const stato_compilazione& s) {
     return binari;
 }
 
-void memorizza_percorso(stato_compilazione& s, int32_t j) {
-    if (!compila_e_posiziona(s, j)) return;
-    timbra_identita(s);
+int32_t memorizza_percorso(stato_compilazione& s, int32_t j) {
+    if (!compila_e_posiziona(s, j)) return codice::nessuno;
+    if (const int32_t identita = timbra_identita(s); identita != codice::nessuno) return identita;
     // The three files go in place together once all are written whole.
     s.file->sostituisci_insieme(file_binari(s));
+    return codice::nessuno;
 }

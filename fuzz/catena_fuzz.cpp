@@ -34,6 +34,7 @@
 #include "records/codici_errore.h"
 #include "records/nomi_file.h"
 #include "records/records.h"
+#include "records/regole.h"
 #include "fuzz/documenti_in_ingresso.h"
 #include "fuzz/verifica.h"
 #include "code_pass/codici_identita.h"
@@ -172,8 +173,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     VERIFICA(s.celle.size() == celle_compilate, "il passo dei codici ha cambiato il numero delle celle");
     VERIFICA(codice_noto(s.codice_errore), "codice " + numero(s.codice_errore) + " sconosciuto al rapporto");
 
-    if (identita_occupata(s) != codice::nessuno) return 0;  // the run would end here through errore
-    timbra_identita(s);
+    // A slot already taken stamps nothing, and the run ends there.
+    const voce_stazione voce_prima = s.tabella_stazioni[voce_scenario];
+    const cella cella_prima = s.celle.size() > cella_identita ? s.celle[cella_identita] : cella{};
+    if (const int32_t identita = timbra_identita(s); identita != codice::nessuno) {
+        VERIFICA(identita == identita_occupata(s), "la timbratura dice " + numero(identita));
+        VERIFICA(s.tabella_stazioni[voce_scenario] == voce_prima && s.celle[cella_identita] == cella_prima,
+                 "timbrato qualcosa con lo spazio dell'identità occupato");
+        return 0;
+    }
 
     std::vector<piattaforma::file_da_scrivere> uscite;
     if (s.genera_profilo != 0)

@@ -307,8 +307,7 @@ inline esito_giro giro_completo(const std::string& linea, const std::string& tre
     memorizza_dati(s);
     if (s.codice_errore != 0 || s.celle.empty()) return esito_giro::errore_build;
     posiziona_codici(s);
-    if (s.codice_errore != 0 || identita_occupata(s) != 0) return esito_giro::errore_build;
-    timbra_identita(s);
+    if (s.codice_errore != 0 || timbra_identita(s) != 0) return esito_giro::errore_build;
     const documenti_ricostruiti r = ricostruisci_documenti(scenario_da_stato(s));
     if (ricostruiti) *ricostruiti = r;
     return r.identici() ? esito_giro::identico : esito_giro::diverso;

@@ -227,8 +227,7 @@ std::vector<file_binario> compila_in_memoria(const std::string& linea, const std
     s.file = &memoria;
     memoria.scrivi_nuovo(percorso_linea_txt(s), linea);
     memoria.scrivi_nuovo(percorso_treno_txt(s), treno);
-    if (!compila_e_posiziona(s, 1) || identita_occupata(s) != 0) return {};
-    timbra_identita(s);
+    if (!compila_e_posiziona(s, 1) || timbra_identita(s) != 0) return {};
     return codifica_binari(s);
 }
 
@@ -242,7 +241,7 @@ std::vector<std::string> binari_del_generatore(const std::string& linea, const s
     s.file = &memoria;
     memoria.scrivi_nuovo(percorso_linea_txt(s), linea);
     memoria.scrivi_nuovo(percorso_treno_txt(s), treno);
-    memorizza_percorso(s, 1);
+    if (memorizza_percorso(s, 1) != 0) return {};
     return {memoria.leggi(percorso_profilo_linea(s)), memoria.leggi(percorso_tabella(s)),
             memoria.leggi(percorso_celle(s))};
 }

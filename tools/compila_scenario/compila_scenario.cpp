@@ -570,12 +570,10 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& data, st
         s.file = &file;
         const bool celle = compila_e_posiziona(s, o.profilo ? 1 : 0);
         s.file = nullptr;
-        const int32_t identita = celle ? identita_occupata(s) : codice::nessuno;
+        // A slot already taken stamps nothing: the tool reports it as the build's error.
+        const int32_t identita = celle ? timbra_identita(s) : codice::nessuno;
         std::vector<piattaforma::file_da_scrivere> binari;
-        if (celle && identita == codice::nessuno) {
-            timbra_identita(s);
-            binari = file_binari(s);
-        }
+        if (celle && identita == codice::nessuno) binari = file_binari(s);
 
         const esito_compilazione e = unisci(s, o, controllo, identita, note);
         const bool riuscita = e.errori == 0 && !(o.rigoroso && e.avvisi > 0);

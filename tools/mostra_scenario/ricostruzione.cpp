@@ -547,7 +547,8 @@ void compila(compilato& k, const scenario& sc, const std::string& linea, const s
     if (s.celle.empty()) return;
     k.prima_del_passo = s.celle;
     posiziona_codici(s);
-    if (identita_occupata(s) == 0) timbra_identita(s);
+    // A slot already taken is stamped over by nothing: the comparison shows it.
+    static_cast<void>(timbra_identita(s));
 }
 
 class confronto {
