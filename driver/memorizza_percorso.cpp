@@ -26,12 +26,18 @@ bool compila_e_posiziona(stato_compilazione& s, int32_t j) {
 
 std::vector<piattaforma::file_da_scrivere> file_binari(const stato_compilazione& s) {
     std::vector<piattaforma::file_da_scrivere> file;
-    if (s.genera_profilo != 0)
-        file.push_back({percorso_profilo_linea(s), [&s](const piattaforma::emetti_byte& emetti) {
-                            scrivi_profilo(s.profilo_linea, emetti);
-                        }});
-    file.push_back(piattaforma::file_con(percorso_tabella(s), codifica_tabella(s.tabella_stazioni)));
-    file.push_back(piattaforma::file_con(percorso_celle(s), codifica_celle(s.celle)));
+    for (binario b : binari_della_build(s.genera_profilo != 0)) {
+        const std::string percorso = percorso_binario(s, b);
+        switch (b) {
+        case binario::profilo_linea:
+            file.push_back({percorso, [&s](const piattaforma::emetti_byte& emetti) {
+                                scrivi_profilo(s.profilo_linea, emetti);
+                            }});
+            break;
+        case binario::tabella: file.push_back(piattaforma::file_con(percorso, codifica_tabella(s.tabella_stazioni))); break;
+        case binario::celle: file.push_back(piattaforma::file_con(percorso, codifica_celle(s.celle))); break;
+        }
+    }
     return file;
 }
 

@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "driver/genera_scenario.h"
+#include "driver/memorizza_percorso.h"
 #include "records/codici_errore.h"
 #include "records/nomi_file.h"
 #include "records/records.h"
@@ -183,12 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
         return 0;
     }
 
-    std::vector<piattaforma::file_da_scrivere> uscite;
-    if (s.genera_profilo != 0)
-        uscite.push_back({profilo, [&s](const piattaforma::emetti_byte& emetti) { scrivi_profilo(s.profilo_linea, emetti); }});
-    uscite.push_back(piattaforma::file_con(tabella, codifica_tabella(s.tabella_stazioni)));
-    uscite.push_back(piattaforma::file_con(celle, codifica_celle(s.celle)));
-    file.sostituisci_insieme(uscite);
+    file.sostituisci_insieme(file_binari(s));
     // The rows computed on demand are what the writer streamed.
     if (s.genera_profilo != 0) verifica_profilo(tutte_le_righe(s.profilo_linea), file.leggi(profilo));
     verifica_tabella(s.tabella_stazioni, file.leggi(tabella));

@@ -22,3 +22,23 @@ std::string percorso_note(const stato_compilazione& s) { return del_treno(s, "_n
 std::string percorso_profilo_linea(const stato_compilazione& s) { return della_linea(s, "_linea.dat"); }
 std::string percorso_tabella(const stato_compilazione& s) { return del_treno(s, ".sim"); }
 std::string percorso_celle(const stato_compilazione& s) { return del_treno(s, ".dat"); }
+
+std::vector<binario> binari_della_build(bool con_profilo) {
+    if (!con_profilo) return {binario::tabella, binario::celle};
+    return {binario::profilo_linea, binario::tabella, binario::celle};
+}
+
+std::string percorso_binario(const stato_compilazione& s, binario b) {
+    switch (b) {
+    case binario::profilo_linea: return percorso_profilo_linea(s);
+    case binario::tabella: return percorso_tabella(s);
+    case binario::celle: return percorso_celle(s);
+    }
+    return "";
+}
+
+std::vector<std::string> percorsi_binari(const stato_compilazione& s, bool con_profilo) {
+    std::vector<std::string> percorsi;
+    for (binario b : binari_della_build(con_profilo)) percorsi.push_back(percorso_binario(s, b));
+    return percorsi;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "records.h"
 
@@ -16,3 +17,16 @@ std::string percorso_note(const stato_compilazione& s);            // name_train
 std::string percorso_profilo_linea(const stato_compilazione& s);   // name_linea.dat
 std::string percorso_tabella(const stato_compilazione& s);         // name_train.sim
 std::string percorso_celle(const stato_compilazione& s);           // name_train.dat
+
+/// The binary files of one build.
+enum class binario { profilo_linea, tabella, celle };
+
+/// The binary files a build writes, in the order it writes them: the line
+/// profile (only `con_profilo`), the table, the cells.
+std::vector<binario> binari_della_build(bool con_profilo);
+
+/// The path of one binary file of the scenario in `s`.
+std::string percorso_binario(const stato_compilazione& s, binario b);
+
+/// The paths of binari_della_build, in its order.
+std::vector<std::string> percorsi_binari(const stato_compilazione& s, bool con_profilo);

@@ -242,8 +242,9 @@ std::vector<std::string> binari_del_generatore(const std::string& linea, const s
     memoria.scrivi_nuovo(percorso_linea_txt(s), linea);
     memoria.scrivi_nuovo(percorso_treno_txt(s), treno);
     if (memorizza_percorso(s, 1) != 0) return {};
-    return {memoria.leggi(percorso_profilo_linea(s)), memoria.leggi(percorso_tabella(s)),
-            memoria.leggi(percorso_celle(s))};
+    std::vector<std::string> binari;
+    for (const std::string& percorso : percorsi_binari(s, true)) binari.push_back(memoria.leggi(percorso));
+    return binari;
 }
 
 TEST_P(controllo_di_un_caso, non_cambia_cio_che_si_compila) {

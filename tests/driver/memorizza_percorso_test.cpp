@@ -98,4 +98,22 @@ TEST(nomi_dei_file, concatenazione_semplice) {
     EXPECT_EQ(percorso_tabella(s), "//" + prova::file_tabella);
 }
 
+// The one list of a build's binary files: the builder, the tool and the set
+// writer's callers all take it from there, in this order.
+TEST(nomi_dei_file, i_file_binari_nell_ordine_in_cui_si_scrivono) {
+    stato_compilazione s;
+    prova::prepara_stato(s, piattaforma::disco(), "/c");
+    const std::vector<std::string> con_profilo = {"/c/" + prova::file_profilo, "/c/" + prova::file_tabella,
+                                                  "/c/" + prova::file_celle};
+    const std::vector<std::string> senza_profilo = {"/c/" + prova::file_tabella, "/c/" + prova::file_celle};
+    EXPECT_EQ(percorsi_binari(s, true), con_profilo);
+    EXPECT_EQ(percorsi_binari(s, false), senza_profilo);
+    for (int32_t j : {1, 0}) {
+        s.genera_profilo = j;
+        std::vector<std::string> scritti;
+        for (const piattaforma::file_da_scrivere& f : file_binari(s)) scritti.push_back(f.percorso);
+        EXPECT_EQ(scritti, j != 0 ? con_profilo : senza_profilo);
+    }
+}
+
 }  // namespace

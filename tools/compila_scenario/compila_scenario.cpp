@@ -281,14 +281,6 @@ documento_letto leggi_e_converti(const std::string& percorso, const std::string&
     return letto;
 }
 
-std::vector<std::string> percorsi_uscita(const stato_compilazione& s, bool profilo) {
-    std::vector<std::string> uscite;
-    if (profilo) uscite.push_back(percorso_profilo_linea(s));
-    uscite.push_back(percorso_tabella(s));
-    uscite.push_back(percorso_celle(s));
-    return uscite;
-}
-
 // The number of elements of a line profile on disk, read in blocks: a tag of
 // two bytes, then 0, 2 or 8 bytes. Nothing when the file is missing or is no
 // profile at all.
@@ -553,7 +545,7 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& data, st
         s.nome_scenario = c.nome;
         s.numero_treno = c.numero;
         s.cartella = cartella_senza_separatore(c.cartella);
-        const std::vector<std::string> uscite = percorsi_uscita(s, o.profilo);
+        const std::vector<std::string> uscite = percorsi_binari(s, o.profilo);
         controlla_uscite(uscite, o, c);
         // One run at a time in the output folder; and nothing is written
         // when one of the files could not be put in place.

@@ -92,9 +92,6 @@ struct documento_letto {
 /// Throws errore_di_uso naming the first character that has none.
 documento_letto leggi_e_converti(const std::string& percorso, const std::string& quale, bool converti_utf8);
 
-/// The binary files the chain writes for the identity and folder in `s`.
-std::vector<std::string> percorsi_uscita(const stato_compilazione& s, bool profilo);
-
 /// One finding as the author reads it: the document as the author named it
 /// ("" for none), line and column (0: none), and for a build error its code
 /// and, when the compiler knows it, its position.
