@@ -346,6 +346,7 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
     std::optional<voce_rapporto> build;
     if (e.codice_errore != codice::nessuno) {
         voce_rapporto v;
+        v.origine = origine_voce::compilazione;
         v.livello = gravita::errore;
         v.codice = std::to_string(e.codice_errore);
         v.messaggio = messaggio_build(s, e.codice_errore);
@@ -393,6 +394,7 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
         build = std::move(v);
     } else if (!e.celle) {
         voce_rapporto v;
+        v.origine = origine_voce::compilazione;
         v.livello = gravita::errore;
         v.codice = codice_nessuna_cella;
         v.messaggio = nessuna_cella;
@@ -400,10 +402,13 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
     }
 
     for (const diagnostica& d : trovate)
-        e.voci.push_back({nome_di(d.documento), d.riga, d.colonna, d.livello, d.codice,
-                          d.messaggio, false, 0});
+        e.voci.push_back({nome_di(d.documento), d.riga, d.colonna, d.livello, d.codice, d.messaggio, false, 0,
+                          origine_voce::controllo});
     if (build) e.voci.push_back(*build);
-    e.voci.insert(e.voci.end(), note.begin(), note.end());
+    for (voce_rapporto n : note) {
+        n.origine = origine_voce::strumento;
+        e.voci.push_back(std::move(n));
+    }
     std::stable_sort(e.voci.begin(), e.voci.end(), [&o](const voce_rapporto& a, const voce_rapporto& b) {
         const int da = ordine_documento(a, o), db = ordine_documento(b, o);
         if (da != db) return da < db;
@@ -413,11 +418,18 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
     for (size_t i = 0; i < e.voci.size(); ++i) {
         const voce_rapporto& v = e.voci[i];
         (v.livello == gravita::errore ? e.errori : e.avvisi) += 1;
-        if (build && v.codice == build->codice && v.riga == build->riga && v.documento == build->documento &&
-            v.messaggio == build->messaggio)
-            e.indice_build = static_cast<int>(i);
+        if (v.origine == origine_voce::compilazione) e.indice_build = static_cast<int>(i);
     }
     return e;
+}
+
+const char* nome_origine(origine_voce origine) {
+    switch (origine) {
+    case origine_voce::controllo: return "controllo";
+    case origine_voce::compilazione: return "compilazione";
+    case origine_voce::strumento: return "strumento";
+    }
+    return "";
 }
 
 std::string riga_di(const voce_rapporto& v) {
@@ -466,6 +478,7 @@ nlohmann::ordered_json voce_json(const voce_rapporto& v) {
                     std::all_of(v.codice.begin(), v.codice.end(), [](char c) { return c >= '0' && c <= '9'; });
     j["codice"] = numerico ? nlohmann::ordered_json(std::stoi(v.codice)) : nlohmann::ordered_json(v.codice);
     j["messaggio"] = v.messaggio;
+    j["origine"] = nome_origine(v.origine);
     return j;
 }
 
@@ -527,7 +540,8 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& data, st
         }
         std::vector<voce_rapporto> note;
         auto nota = [&note](std::string documento, const char* codice, std::string messaggio) {
-            note.push_back({std::move(documento), 0, 0, gravita::avviso, codice, std::move(messaggio), false, 0});
+            note.push_back({std::move(documento), 0, 0, gravita::avviso, codice, std::move(messaggio), false, 0,
+                            origine_voce::strumento});
         };
         if (!linea.nota.empty()) nota(o.linea, linea.codice, linea.nota);
         if (!treno.nota.empty()) nota(o.treno, treno.codice, treno.nota);
