@@ -367,11 +367,11 @@ const char* nome_genere(genere_oggetto g) {
     return "?";
 }
 
-std::string km(int64_t metri) {
+std::string km(int64_t metri, char separatore) {
     const int64_t assoluto = metri < 0 ? -metri : metri;
     char b[48];
-    std::snprintf(b, sizeof b, "km %s%lld,%03lld", metri < 0 ? "-" : "", static_cast<long long>(assoluto / 1000),
-                  static_cast<long long>(assoluto % 1000));
+    std::snprintf(b, sizeof b, "km %s%lld%c%03lld", metri < 0 ? "-" : "", static_cast<long long>(assoluto / 1000),
+                  separatore, static_cast<long long>(assoluto % 1000));
     return b;
 }
 

@@ -105,8 +105,10 @@ struct descrizione_scenario {
     identita id;
 };
 
-/// Meters to "km 6,350".
-std::string km(int64_t metri);
+/// Metres as kilometres: "km 6,350", with the listing's decimal comma; with
+/// `separatore` '+', "km 6+350", the railway's way of telling a position
+/// along the line, which the rebuilt documents' comments use.
+std::string km(int64_t metri, char separatore = ',');
 
 /// Single-byte text (Latin-1, as the simulator's files hold it) to UTF-8.
 std::string in_utf8(const std::string& testo);

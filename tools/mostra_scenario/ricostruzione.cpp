@@ -13,6 +13,7 @@
 #include "code_pass/passo_codici.h"
 #include "compiler/memorizza_dati.h"
 #include "curve.h"
+#include "descrizione.h"
 #include "line_compiler/procedure_linea.h"
 #include "output/formato.h"
 #include "platform/sistema_file.h"
@@ -37,13 +38,7 @@ namespace {
 std::string numero(int64_t v) { return std::to_string(v); }
 
 /// "km 1+250", as the line's positions are told along the railway.
-std::string km_linea(int64_t metri) {
-    const int64_t a = metri < 0 ? -metri : metri;
-    char b[48];
-    std::snprintf(b, sizeof b, "km %s%lld+%03lld", metri < 0 ? "-" : "", static_cast<long long>(a / 1000),
-                  static_cast<long long>(a % 1000));
-    return b;
-}
+std::string km_linea(int64_t metri) { return km(metri, '+'); }
 
 /// A text field as the reader gives it back: plain when it can be, else
 /// between double quotes.
