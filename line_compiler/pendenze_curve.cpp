@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "records/codici_errore.h"
+#include "records/regole.h"
 #include "linea_interna.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 void scrivi_pendenza(contesto_linea& c) {
     const int64_t n = c.cursore_pendenza++;
     if (!c.s.celle.empty() && n >= static_cast<int64_t>(c.s.celle.size())) return;
-    cella_di(c.s, n).codice_pendenza = static_cast<uint8_t>(int64_t{c.pendenza_precedente} + 100);
+    cella_di(c.s, n).codice_pendenza = static_cast<uint8_t>(int64_t{c.pendenza_precedente} + codice_pendenza_zero);
 }
 
 // Appends the points from the plan cursor up to row `fine` (excluded), each

@@ -130,9 +130,9 @@ void progressive_ordina(stato_compilazione& s) {
         {leggi_terna(voce_di(s, prima)), leggi_terna(voce_di(s, prima + 1)), leggi_terna(voce_di(s, prima + 2))});
     for (terna_progressiva& t : esito) {
         if (t.segnale != 1) continue;
-        if (t.valore > std::numeric_limits<int32_t>::max() - 100)
+        if (t.valore > std::numeric_limits<int32_t>::max() - aggiunta_progressiva_segnata)
             throw guasto_esecuzione("valore di progressiva oltre i 32 bit");
-        t.valore += 100;
+        t.valore += aggiunta_progressiva_segnata;
     }
     for (int i = 0; i < 3; ++i) scrivi_terna(voce_di(s, prima + i), esito[static_cast<size_t>(i)]);
 }

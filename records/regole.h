@@ -33,7 +33,17 @@ constexpr bool entro_il_margine(int64_t p, int64_t margine, int64_t ultima_cella
     return p + margine <= int64_t{metri_per_cella} * ultima_cella;
 }
 
+// ---- the per-cell profiles ----
+
+inline constexpr int32_t codice_pendenza_zero = 100;  // a cell's gradient code: the gradient (per mille) plus this
+inline constexpr int32_t km_h_per_codice = 5;        // a cell's speed code: the speed limit in steps of this
+
+constexpr int64_t pendenza_di_codice(int64_t codice) { return codice - codice_pendenza_zero; }
+constexpr int64_t velocita_di_codice(int64_t codice) { return codice * km_h_per_codice; }
+
 // ---- the table ----
+
+inline constexpr int32_t aggiunta_progressiva_segnata = 100;  // a breakpoint whose flag is 1 stores its value plus this
 
 inline constexpr int prima_voce_indicazione = 80;  // board texts fill the table from here downward
 

@@ -12,7 +12,7 @@ namespace {
 
 /// The speed limit in ticks of 5 km/h, which must fit the 8-bit cell field.
 uint8_t codice_di_velocita(int32_t velocita) {
-    int64_t codice = dividi_arrotonda(velocita, 5);
+    int64_t codice = dividi_arrotonda(velocita, km_h_per_codice);
     if (codice < 0 || codice > 255)
         throw guasto_esecuzione("velocita " + std::to_string(velocita) + ": il quinto non sta in 8 bit");
     return static_cast<uint8_t>(codice);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "records/posizioni.h"
+#include "records/regole.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ rilevatore_curve::rilevatore_curve(int64_t righe) : righe_(std::max<int64_t>(rig
     const int64_t lunghezza_estesa = righe_ - 1;
     ultima_riga_diritta_ = lunghezza_estesa - 2;
     const int64_t ultima_cella = dividi_arrotonda(lunghezza_estesa, metri_per_cella);
-    inizio_massimo_ = std::min(metri_per_cella * ultima_cella - 100, cursore_profilo_massimo - 2);
+    inizio_massimo_ = std::min(metri_per_cella * ultima_cella - margine_oggetti, cursore_profilo_massimo - 2);
 }
 
 void rilevatore_curve::riga(int64_t indice, double x, double y) {

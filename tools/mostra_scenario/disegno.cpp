@@ -338,7 +338,7 @@ void disegna_diagramma(std::string& svg, const descrizione_scenario& d) {
         return std::pair{lo, hi};
     };
     auto pendenza = [](int32_t c) { return static_cast<double>(c - 100); };
-    auto velocita = [](int32_t c) { return static_cast<double>(c * 5); };
+    auto velocita = [](int32_t c) { return static_cast<double>(velocita_di_codice(c)); };
     auto aderenza = [](int32_t c) { return static_cast<double>(c); };
 
     // Curvature: right-hand curves above the middle, left-hand below, as

@@ -125,7 +125,8 @@ void progressive(const contesto& c, documento& d) {
         int64_t posizione, valore, segnale;
     };
     auto prima = [](const voce_stazione& x) {
-        return terna{x.inizio_m, x.posizione_m == 1 ? int64_t{x.fine_m} - 100 : x.fine_m, x.posizione_m};
+        return terna{x.inizio_m, x.posizione_m == 1 ? int64_t{x.fine_m} - aggiunta_progressiva_segnata : x.fine_m,
+                     x.posizione_m};
     };
     std::array<int, 3> ordine = {0, 1, 2};
     std::array<int, 3> scelto = ordine;
@@ -159,7 +160,7 @@ void progressive(const contesto& c, documento& d) {
         const terna t = prima(*v[scelto[static_cast<size_t>(i)]]);
         d.voce(std::string("progressiva chilometrica ") + nomi[i], {numero(t.posizione), numero(t.valore), numero(t.segnale)},
                "dal " + km_linea(t.posizione) + " la progressiva vale " + numero(t.valore) +
-                   (t.segnale == 1 ? " piu' 100" : ""));
+                   (t.segnale == 1 ? " piu' " + numero(aggiunta_progressiva_segnata) : ""));
     }
 }
 
@@ -214,8 +215,8 @@ std::vector<int64_t> codici_cella(const contesto& c, uint8_t cella::*campo) {
 
 void pendenze(const contesto& c, documento& d) {
     d.riga("[pendenze]");
-    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_pendenza), 100)) {
-        const int64_t g = codice - 100;
+    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_pendenza), codice_pendenza_zero)) {
+        const int64_t g = pendenza_di_codice(codice);
         d.voce("pendenza", {numero(p), numero(g)}, "dal " + km_linea(p) + " pendenza " + numero(g) + " per mille");
     }
 }
@@ -356,7 +357,8 @@ void aderenze_velocita(const contesto& c, documento& d) {
         d.voce("aderenza", {numero(p), numero(codice)}, "dal " + km_linea(p) + " aderenza " + numero(codice));
     d.riga("[vel_limite]");
     for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_velocita), 0))
-        d.voce("velocita", {numero(p), numero(5 * codice)}, "dal " + km_linea(p) + " limite " + numero(5 * codice) + " km/h");
+        d.voce("velocita", {numero(p), numero(velocita_di_codice(codice))},
+               "dal " + km_linea(p) + " limite " + numero(velocita_di_codice(codice)) + " km/h");
 }
 
 void stazioni(const contesto& c, documento& d) {
