@@ -12,7 +12,6 @@ constexpr int caratteri_contati = 25;
 static_assert(suffisso_identita.size() >= caratteri_contati,
               "the suffix alone gives the identity text its counted characters");
 
-
 char minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 /// The single-byte code of the character at position p (from 1).
