@@ -4,9 +4,21 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records.h"
+
+/// What each file's name ends with, after the scenario name (and, for the
+/// per-train files, "_" and the train number); all in lower case.
+inline constexpr std::string_view suffisso_linea_txt = "_linea.txt";
+inline constexpr std::string_view suffisso_treno_txt = "-.txt";
+inline constexpr std::string_view suffisso_scheda_treno = "_scheda_treno.txt";
+inline constexpr std::string_view suffisso_rallentamenti = "_rallentamenti.txt";
+inline constexpr std::string_view suffisso_note = "_note.txt";
+inline constexpr std::string_view suffisso_profilo_linea = "_linea.dat";
+inline constexpr std::string_view suffisso_tabella = ".sim";
+inline constexpr std::string_view suffisso_celle = ".dat";
 
 /// Names of the files of one scenario, in the program's folder.
 std::string percorso_linea_txt(const stato_compilazione& s);       // name_linea.txt

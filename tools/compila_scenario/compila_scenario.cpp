@@ -231,10 +231,10 @@ identita_dai_nomi identita_da_documenti(const std::string& linea, const std::str
     identita_dai_nomi id;
     const std::string l = nome_di(linea), t = nome_di(treno);
     // NOME_linea.txt
-    const std::string coda_linea = "_linea.txt";
+    const std::string coda_linea(suffisso_linea_txt);
     if (finisce_con(l, coda_linea) && l.size() > coda_linea.size()) id.nome = l.substr(0, l.size() - coda_linea.size());
     // NOME_NUMERO-.txt: the number runs from the last "_" to "-.txt".
-    const std::string coda_treno = "-.txt";
+    const std::string coda_treno(suffisso_treno_txt);
     if (finisce_con(t, coda_treno)) {
         const std::string base = t.substr(0, t.size() - coda_treno.size());
         const size_t trattino = base.rfind('_');
