@@ -372,6 +372,12 @@ TEST_P(identita_occupata, nomina_la_riga_e_non_scrive_file_binari) {
     EXPECT_TRUE(j["posizione_errore"].is_null());
     EXPECT_TRUE(j["file_scritti"].empty());
     EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
+
+    // Not even --scrivi-sempre writes a build whose identity was not stamped.
+    auto sempre = compila(comando + " --scrivi-sempre", autore.percorso());
+    EXPECT_EQ(sempre.stato, 1);
+    EXPECT_TRUE(sempre.errori.ends_with("; nessun file scritto\n")) << sempre.errori;
+    EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
     EXPECT_EQ(strumento::istantanea(autore.percorso()), prima);
 }
 
