@@ -111,7 +111,7 @@ void rilevatore_curve::riga(int64_t indice, const riga_profilo& valori) {
         // by at least 0.0001 m across the heading. A row no k gives exactly
         // (a value edited by hand) keeps the run's own k, so that the rows
         // after it are still found; failing that, the nearest point wins.
-        double migliore = std::numeric_limits<double>::infinity();
+        // The exact one is looked for first, the nearest only when none is.
         bool esatto = false;
         for (double k : tutti) {
             if (!ammesso(k)) continue;
@@ -121,6 +121,13 @@ void rilevatore_curve::riga(int64_t indice, const riga_profilo& valori) {
                 esatto = trovato = true, scelto = k;
                 break;
             }
+        }
+        double migliore = std::numeric_limits<double>::infinity();
+        for (size_t i = 0; !esatto && i < tutti.size(); ++i) {
+            const double k = tutti[i];
+            if (!ammesso(k)) continue;
+            double xn, yn;
+            punto_successivo(x0_, y0_, x1_, y1_, k, xn, yn);
             double distanza = std::hypot(xn - valori[0].numero, yn - valori[1].numero);
             if (std::isnan(distanza)) distanza = std::numeric_limits<double>::max();
             if (!trovato || distanza < migliore) trovato = true, migliore = distanza, scelto = k;
