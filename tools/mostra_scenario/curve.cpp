@@ -162,19 +162,25 @@ void rilevatore_curve::righe(int64_t prima, const riga_profilo* valori, size_t n
         // A stretch of straight rows after a straight run, exactly as fed,
         // taken in one tight loop: straight is the first k riga() tries, and
         // an exact match is what it takes.
-        if (!finito_ && traccia_ && k_tratto_ == 0 && prossima_ >= 2 && prima + static_cast<int64_t>(i) == prossima_) {
+        if (!finito_ && traccia_ && k_tratto_ == 0 && prossima_ >= 2 && prima + static_cast<int64_t>(i) == prossima_ &&
+            prossima_ <= ultima_riga_diritta_) {
             double x0 = x0_, y0 = y0_, x1 = x1_, y1 = y1_;
-            int64_t r = prossima_;
-            for (; i < n && r <= ultima_riga_diritta_; ++i, ++r) {
+            const size_t inizio = i;
+            const size_t fine = static_cast<size_t>(
+                std::min<int64_t>(static_cast<int64_t>(n), static_cast<int64_t>(i) + ultima_riga_diritta_ - prossima_ + 1));
+            for (; i < fine; ++i) {
                 const riga_profilo& v = valori[i];
+                const double x = v[0].numero, y = v[1].numero;
                 if (v[0].tag != valore_profilo::doppio || v[1].tag != valore_profilo::doppio) break;
                 double xn, yn;
                 punto_diritto(x0, y0, x1, y1, xn, yn);
-                if (!stessi_bit(xn, v[0].numero) || !stessi_bit(yn, v[1].numero)) break;
-                x0 = x1, y0 = y1, x1 = xn, y1 = yn;
+                if (!stessi_bit(xn, x) || !stessi_bit(yn, y)) break;
+                // The row as read, the same bits: the next step waits on a
+                // load, not on this one's arithmetic.
+                x0 = x1, y0 = y1, x1 = x, y1 = y;
             }
             x0_ = x0, y0_ = y0, x1_ = x1, y1_ = y1;
-            prossima_ = r;
+            prossima_ += static_cast<int64_t>(i - inizio);
             if (i == n) return;
         }
         riga(prima + static_cast<int64_t>(i), valori[i]);

@@ -459,7 +459,10 @@ void misura_tracciato::righe(int64_t prima, const riga_profilo* righe, size_t n)
         const riga_profilo& b = righe[i];
         if (!tracciata(b)) break;
         const double dx = b[0].numero - x, dy = b[1].numero - y;
-        if (std::bit_cast<uint64_t>(dx) != dx_bit || std::bit_cast<uint64_t>(dy) != dy_bit || uguali == 0) {
+        x = b[0].numero, y = b[1].numero;
+        // A step like the run's (from the first, when the run is empty: it
+        // then starts with that very step).
+        if (((std::bit_cast<uint64_t>(dx) ^ dx_bit) | (std::bit_cast<uint64_t>(dy) ^ dy_bit)) != 0) {
             uguali_ = uguali;
             somma_passi();
             dx_ = dx, dy_ = dy;
@@ -467,7 +470,6 @@ void misura_tracciato::righe(int64_t prima, const riga_profilo* righe, size_t n)
             uguali = 0;
         }
         ++uguali;
-        x = b[0].numero, y = b[1].numero;
     }
     x_ = x, y_ = y, uguali_ = uguali;
     if (i > primo) ultima_ = prima + static_cast<int64_t>(i) - 1;
