@@ -161,6 +161,26 @@ TEST(lunghezza_tracciato, come_riga_per_riga_su_ogni_piano) {
     }
 }
 
+// A not-a-number coordinate makes the length one, and the listing prints its
+// sign: that of the last such step. Here y of row 500 is +NaN (the steps to
+// rows 500 and 501 are +NaN), then x of row 900 is -NaN (the steps to rows
+// 900 and 901 are -NaN), so the length is -NaN; the other way round, +NaN.
+TEST(lunghezza_tracciato, segno_del_non_numero) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const bool negativo_dopo : {true, false}) {
+        auto righe = piano(3001, {{2990, 0.001}});
+        righe[500][1] = valore_profilo::da_doppio(negativo_dopo ? nan : -nan);
+        righe[900][0] = valore_profilo::da_doppio(negativo_dopo ? -nan : nan);
+        for (size_t lotto : {size_t{1}, size_t{512}}) {
+            const attesa a = a_lotti(righe, 2000, lotto);
+            ASSERT_TRUE(a.lunghezza);
+            EXPECT_TRUE(std::isnan(*a.lunghezza));
+            EXPECT_EQ(std::signbit(*a.lunghezza), negativo_dopo) << lotto;
+            EXPECT_EQ(a.ultima, 2000);
+        }
+    }
+}
+
 // Hand-worked: along +y every step is exactly 1 m, so the length to row r is r.
 TEST(lunghezza_tracciato, diritto_lungo_y) {
     const auto righe = piano(20001, {{19990, 0}});

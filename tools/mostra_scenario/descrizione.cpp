@@ -391,19 +391,29 @@ std::string in_utf8(const std::string& testo) {
     return out;
 }
 
+namespace {
+
+/// s + t, a not-a-number t taken whole (sign and payload) even when s is one
+/// too: which of two such operands a sum keeps is the compiler's choice, and
+/// the listing prints the sign.
+double piu(double s, double t) { return std::isnan(t) ? t : s + t; }
+
+}  // namespace
+
 double somma_ripetuta(double s, double t, int64_t n) {
     constexpr int64_t due_alla_53 = int64_t{1} << 53;
+    if (std::isnan(t)) return n > 0 ? t : s;
     // A short run (a curve's steps each differ) costs less one by one.
     constexpr int64_t pochi = 8;
     while (n > 0) {
         if (n < pochi) {
-            for (; n > 0; --n) s += t;
+            for (; n > 0; --n) s = piu(s, t);
             return s;
         }
         // One addition at a time where the reasoning below does not hold: s
         // zero, tiny, huge or not a number; t not below s (or not a number).
         if (!(s >= 0x1p-900 && s < 0x1p1000 && t >= 0 && t < s)) {
-            s += t;
+            s = piu(s, t);
             --n;
             continue;
         }
@@ -417,7 +427,7 @@ double somma_ripetuta(double s, double t, int64_t n) {
         const double q = t / u;  // exact: u is a power of two
         const double sotto = std::floor(q);
         if (q - sotto == 0.5) {
-            s += t;
+            s = piu(s, t);
             --n;
             continue;
         }
@@ -426,7 +436,7 @@ double somma_ripetuta(double s, double t, int64_t n) {
         const auto a = static_cast<int64_t>(s / u);  // s in u: from 2^52 to 2^53 - 1
         const int64_t quanti = std::min(n, (due_alla_53 - 1 - a) / passo);
         if (quanti == 0) {  // the next sum reaches 2^e, where the multiples are of 2u
-            s += t;
+            s = piu(s, t);
             --n;
             continue;
         }
@@ -479,7 +489,9 @@ void misura_tracciato::righe(int64_t prima, const riga_profilo* righe, size_t n)
 void misura_tracciato::somma_passi() {
     // sqrt is correctly rounded on every system; hypot is not, and the sum
     // would then differ in its last bits between Linux and Windows.
-    if (uguali_ > 0) somma_ = somma_ripetuta(somma_, std::sqrt(dx_ * dx_ + dy_ * dy_), uguali_);
+    // When both are not-a-number, dx's is the one taken, whatever the compiler makes of the sum.
+    const double quadrato = std::isnan(dx_) ? dx_ * dx_ : dx_ * dx_ + dy_ * dy_;
+    if (uguali_ > 0) somma_ = somma_ripetuta(somma_, std::sqrt(quadrato), uguali_);
     uguali_ = 0;
 }
 

@@ -122,13 +122,16 @@ std::optional<std::pair<int, int>> velocita_cartello(int16_t impacchettata);
 
 /// s + t + t + ... (n additions), each rounded as a loop that adds t to s n
 /// times rounds it, to the very bits; in steps of whole runs where s keeps
-/// its exponent, rather than one addition at a time.
+/// its exponent, rather than one addition at a time. A not-a-number t is the
+/// result whole, sign included, whatever s is.
 double somma_ripetuta(double s, double t, int64_t n);
 
 /// The track plan's length, fed its rows in order from row 0: the sum, in
 /// row order, of the distance sqrt(dx * dx + dy * dy) of each row from the
 /// one before, from row 0 up to row `fino_a` or to the last row before one
-/// without both coordinates. Identical steps (a straight stretch steps by the
+/// without both coordinates. Where a coordinate is not a number, so is the
+/// length, with the sign of the last such step (of dx's, when dx and dy both
+/// are), as the listing has always printed it. Identical steps (a straight stretch steps by the
 /// same dx and dy until a coordinate crosses a power of two) are summed a run
 /// at a time, to the bits the one-by-one sum gives.
 class misura_tracciato {
