@@ -183,6 +183,37 @@ void rilevatore_curve::righe(int64_t prima, const riga_profilo* valori, size_t n
             prossima_ += static_cast<int64_t>(i - inizio);
             if (i == n) return;
         }
+        // A stretch of rows going on with the run's curve, exactly as fed.
+        // riga() takes the first k, in its order, that gives the row exactly;
+        // where the step is at least 1 cm across x or y and at most 2 m, and
+        // the point within 2^30 m of the origin, no two k give the same point
+        // (they part by at least 0.0001 x the step, across it, and rounding
+        // moves a coordinate by less than 2^-22 m), so the run's own k is
+        // that one.
+        if (!finito_ && traccia_ && k_tratto_ != 0 && prossima_ >= 2 && prima + static_cast<int64_t>(i) == prossima_ &&
+            prossima_ < std::min(righe_, cursore_profilo_massimo)) {
+            const double k = k_tratto_;
+            double x0 = x0_, y0 = y0_, x1 = x1_, y1 = y1_;
+            const size_t inizio = i;
+            const size_t fine = static_cast<size_t>(std::min<int64_t>(
+                static_cast<int64_t>(n), static_cast<int64_t>(i) + std::min(righe_, cursore_profilo_massimo) - prossima_));
+            for (; i < fine; ++i) {
+                const riga_profilo& v = valori[i];
+                const double x = v[0].numero, y = v[1].numero;
+                if (v[0].tag != valore_profilo::doppio || v[1].tag != valore_profilo::doppio) break;
+                const double dx = std::fabs(x1 - x0), dy = std::fabs(y1 - y0);
+                if (!(std::fabs(x1) < 0x1p30 && std::fabs(y1) < 0x1p30 && dx <= 2 && dy <= 2 && (dx >= 0.01 || dy >= 0.01)))
+                    break;
+                double xn, yn;
+                punto_in_curva(x0, y0, x1, y1, k, xn, yn);
+                if (!stessi_bit(xn, x) || !stessi_bit(yn, y)) break;
+                x0 = x1, y0 = y1, x1 = x, y1 = y;
+            }
+            x0_ = x0, y0_ = y0, x1_ = x1, y1_ = y1;
+            prossima_ += static_cast<int64_t>(i - inizio);
+            if (i == n) return;
+            if (i > inizio) continue;
+        }
         riga(prima + static_cast<int64_t>(i), valori[i]);
         ++i;
     }
