@@ -247,8 +247,9 @@ INSTANTIATE_TEST_SUITE_P(curve, curve_ritoccate, ::testing::ValuesIn(ritocchi),
 
 // The batches take stretches of straight and curved rows at once; whatever
 // a plan holds, they find what riga() finds one row at a time. Edits inside
-// a curve where the stretch must hand over to riga(): a point repeated (a
-// step of 0), a step of a millimetre, a point 2^31 m away, a step of 3 m.
+// the curves end a stretch there and hand the rows over to riga(): a point
+// repeated, three times, a step of a millimetre, a point 2^31 m away, a
+// step of 3 m, an empty row.
 TEST(curve, a_lotti_come_riga_per_riga_su_piani_ritoccati) {
     const piano_compilato base = compila_piano(3000, {"curvad6, 1000, 300", "curvas1, 1600, 500", "curvad4, 2400, 200"});
     ASSERT_TRUE(base.riuscito);

@@ -185,11 +185,12 @@ void rilevatore_curve::righe(int64_t prima, const riga_profilo* valori, size_t n
         }
         // A stretch of rows going on with the run's curve, exactly as fed.
         // riga() takes the first k, in its order, that gives the row exactly;
-        // where the step is at least 1 cm across x or y and at most 2 m, and
-        // the point within 2^30 m of the origin, no two k give the same point
-        // (they part by at least 0.0001 x the step, across it, and rounding
-        // moves a coordinate by less than 2^-22 m), so the run's own k is
-        // that one.
+        // where the step is at least 1 cm across x or y and at most 1024 m,
+        // and the point within 2^30 m of the origin, no two k give the same
+        // point (they part by at least 0.0001 x the step, across it, and
+        // rounding moves a coordinate by less than 2^-22 m), so the run's own
+        // k is that one. The steps traced from rows 0 and 1 are about 1 m
+        // long: the bounds only keep the reasoning true for any state.
         if (!finito_ && traccia_ && k_tratto_ != 0 && prossima_ >= 2 && prima + static_cast<int64_t>(i) == prossima_ &&
             prossima_ < std::min(righe_, cursore_profilo_massimo)) {
             const double k = k_tratto_;
@@ -202,7 +203,7 @@ void rilevatore_curve::righe(int64_t prima, const riga_profilo* valori, size_t n
                 const double x = v[0].numero, y = v[1].numero;
                 if (v[0].tag != valore_profilo::doppio || v[1].tag != valore_profilo::doppio) break;
                 const double dx = std::fabs(x1 - x0), dy = std::fabs(y1 - y0);
-                if (!(std::fabs(x1) < 0x1p30 && std::fabs(y1) < 0x1p30 && dx <= 2 && dy <= 2 && (dx >= 0.01 || dy >= 0.01)))
+                if (!(std::fabs(x1) < 0x1p30 && std::fabs(y1) < 0x1p30 && dx <= 1024 && dy <= 1024 && (dx >= 0.01 || dy >= 0.01)))
                     break;
                 double xn, yn;
                 punto_in_curva(x0, y0, x1, y1, k, xn, yn);
