@@ -492,6 +492,8 @@ for p in genera_scenario compila_scenario mostra_scenario; do
 done
 # The guide starts with the UTF-8 BOM, so that Notepad reads its accents.
 [[ "$(head -c 3 "$z/GUIDA.txt" | od -An -tx1 | tr -d ' ')" == efbbbf ]] || fallisci "GUIDA.txt non comincia con il BOM UTF-8"
+# "[words](target)" read as "words", on both sides of a comparison.
+senza_link() { perl -pe 's{\[([^\]]*)\]\([^)]*\)}{$1}g'; }
 testi=(tools/distribuzione/GUIDA.txt:GUIDA.txt)
 for manuale in documenti compila_scenario mostra_scenario formati; do testi+=("docs/$manuale.md:docs/$manuale.md"); done
 for coppia in "${testi[@]}"; do
@@ -501,7 +503,15 @@ for coppia in "${testi[@]}"; do
     [[ "$(grep -c $'[^\r]$\|^$' "$testo" || true)" == 0 ]] || fallisci "$testo ha righe senza CR LF"
     [[ "$(tr -d '\n' <"$testo" | tr -cd '\r' | wc -c)" == "$(tr -cd '\n' <"$testo" | wc -c)" ]] ||
         fallisci "$testo ha CR fuori posto"
-    uguali <(tr -d '\r' <"$sorgente") <(tr -d '\r' <"$testo" | sed '1s/^\xef\xbb\xbf//') "lo zip: ${coppia#*:}"
+    # The same words as the source; only links may have lost their targets.
+    uguali <(tr -d '\r' <"$sorgente" | senza_link) <(tr -d '\r' <"$testo" | sed '1s/^\xef\xbb\xbf//' | senza_link) \
+        "lo zip: ${coppia#*:}"
+    # Every link left leads to a page the zip holds, an anchor or the web.
+    while IFS= read -r bersaglio; do
+        file="${bersaglio%%#*}"
+        [[ -z $file || $file == http://* || $file == https://* || -f "$(dirname "$testo")/$file" ]] ||
+            fallisci "lo zip: ${coppia#*:} rimanda a $file, che lo zip non contiene"
+    done < <(grep -oE '\]\([^)]*\)' "$testo" | sed -E 's/^\]\((.*)\)$/\1/')
 done
 # No Linux build material for the authors: no make, no build folder, no
 # "mkdir -p" (cmd makes a folder named -p).

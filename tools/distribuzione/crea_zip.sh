@@ -36,8 +36,20 @@ done
 
 # Text with CR LF line ends, whatever the source had (LF, or already CR LF).
 con_crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$1" >"$2"; }
-for manuale in documenti compila_scenario mostra_scenario formati; do
-    con_crlf "$radice/docs/$manuale.md" "$cartella/docs/$manuale.md"
+manuali=(documenti compila_scenario mostra_scenario formati)
+# A link to a page the zip does not hold (the README, the maintainers'
+# manual) keeps its words and loses its target: "[words](../README.md)"
+# becomes "words". Links between the zipped manuals, to anchors and to the
+# web stay as they are.
+senza_link_esterni() {
+    local tenuti
+    tenuti="$(IFS='|'; echo "${manuali[*]}")"
+    perl -pe 's{\[([^\]]*)\]\((?!(?:'"$tenuti"')\.md(?:[#)])|#|https?:)[^)]*\)}{$1}g' "$1"
+}
+for manuale in "${manuali[@]}"; do
+    senza_link_esterni "$radice/docs/$manuale.md" >"$lavoro/manuale"
+    con_crlf "$lavoro/manuale" "$cartella/docs/$manuale.md"
+    rm "$lavoro/manuale"
 done
 printf '\xef\xbb\xbf' >"$cartella/GUIDA.txt"
 sed -e 's/\r$//' -e 's/$/\r/' "$radice/tools/distribuzione/GUIDA.txt" >>"$cartella/GUIDA.txt"
