@@ -250,20 +250,25 @@ namespace {
 // new profile in place under the same name meanwhile (a rename over it)
 // changes nothing that is read.
 TEST(profilo_in_lettura, il_file_aperto_resta_quello_letto) {
-    prova::cartella_temporanea cartella;
-    prova_mostra::genera_in(cartella.percorso());
-    const nomi_scenario nomi = nomi_in_cartella(cartella.percorso().string(), "Verzana_Lopri", "670");
-    const std::string originale = prova::leggi_file(nomi.profilo);
-    const scenario s = leggi_scenario(nomi, true);
+    // Checked as it is opened, or by its first reading, after the rename.
+    for (const controllo_profilo controllo :
+         {controllo_profilo::alla_lettura_del_file, controllo_profilo::alla_prima_lettura}) {
+        prova::cartella_temporanea cartella;
+        prova_mostra::genera_in(cartella.percorso());
+        const nomi_scenario nomi = nomi_in_cartella(cartella.percorso().string(), "Verzana_Lopri", "670");
+        const std::string originale = prova::leggi_file(nomi.profilo);
+        const scenario s = leggi_scenario(nomi, true, controllo);
 
-    // Same size, other rows: every double of the plan a little different.
-    std::string altro = originale;
-    for (size_t i = 8; i + 10 <= altro.size() / 2; i += 10) altro[i + 2] ^= 1;
-    prova::scrivi_file(cartella / "nuovo.dat", altro);
-    std::filesystem::rename(cartella / "nuovo.dat", nomi.profilo);
+        // Same size, other rows: every double of the plan a little different.
+        std::string altro = originale;
+        for (size_t i = 8; i + 10 <= altro.size() / 2; i += 10) altro[i + 2] ^= 1;
+        prova::scrivi_file(cartella / "nuovo.dat", altro);
+        std::filesystem::rename(cartella / "nuovo.dat", nomi.profilo);
 
-    ASSERT_TRUE(s.profilo);
-    EXPECT_TRUE(stesse_righe(righe_lette(*s.profilo), decodifica_profilo(originale)));
+        ASSERT_TRUE(s.profilo);
+        EXPECT_TRUE(stesse_righe(scorri_tutte(*s.profilo).righe, decodifica_profilo(originale)));
+        EXPECT_TRUE(stesse_righe(righe_lette(*s.profilo), decodifica_profilo(originale)));
+    }
 }
 
 }  // namespace
