@@ -164,23 +164,34 @@ void rilevatore_curve::righe(int64_t prima, const riga_profilo* valori, size_t n
         // an exact match is what it takes.
         if (!finito_ && traccia_ && k_tratto_ == 0 && prossima_ >= 2 && prima + static_cast<int64_t>(i) == prossima_ &&
             prossima_ <= ultima_riga_diritta_) {
-            double x0 = x0_, y0 = y0_, x1 = x1_, y1 = y1_;
             const size_t inizio = i;
             const size_t fine = static_cast<size_t>(
                 std::min<int64_t>(static_cast<int64_t>(n), static_cast<int64_t>(i) + ultima_riga_diritta_ - prossima_ + 1));
-            for (; i < fine; ++i) {
-                const riga_profilo& v = valori[i];
-                const double x = v[0].numero, y = v[1].numero;
-                if (v[0].tag != valore_profilo::doppio || v[1].tag != valore_profilo::doppio) break;
+            auto diritta = [](const riga_profilo& v, double x0, double y0, double x1, double y1) {
+                if (v[0].tag != valore_profilo::doppio || v[1].tag != valore_profilo::doppio) return false;
                 double xn, yn;
                 punto_diritto(x0, y0, x1, y1, xn, yn);
-                if (!stessi_bit(xn, x) || !stessi_bit(yn, y)) break;
-                // The row as read, the same bits: the next step waits on a
-                // load, not on this one's arithmetic.
-                x0 = x1, y0 = y1, x1 = x, y1 = y;
+                return stessi_bit(xn, v[0].numero) && stessi_bit(yn, v[1].numero);
+            };
+            // The first two rows step from the points kept; the rest from the
+            // two rows before them as read, the same bits once they matched.
+            if (i < fine && diritta(valori[i], x0_, y0_, x1_, y1_)) {
+                ++i;
+                if (i < fine && diritta(valori[i], x1_, y1_, valori[i - 1][0].numero, valori[i - 1][1].numero)) {
+                    ++i;
+                    while (i < fine && diritta(valori[i], valori[i - 2][0].numero, valori[i - 2][1].numero,
+                                               valori[i - 1][0].numero, valori[i - 1][1].numero))
+                        ++i;
+                }
             }
-            x0_ = x0, y0_ = y0, x1_ = x1, y1_ = y1;
-            prossima_ += static_cast<int64_t>(i - inizio);
+            const size_t prese = i - inizio;
+            if (prese >= 2) {
+                x0_ = valori[i - 2][0].numero, y0_ = valori[i - 2][1].numero;
+            } else if (prese == 1) {
+                x0_ = x1_, y0_ = y1_;
+            }
+            if (prese >= 1) x1_ = valori[i - 1][0].numero, y1_ = valori[i - 1][1].numero;
+            prossima_ += static_cast<int64_t>(prese);
             if (i == n) return;
         }
         // A stretch of rows going on with the run's curve, exactly as fed.
