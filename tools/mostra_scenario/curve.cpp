@@ -11,6 +11,10 @@
 
 #include "records/posizioni.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool stessi_bit(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
@@ -179,9 +183,27 @@ void rilevatore_curve::righe(int64_t prima, const riga_profilo* valori, size_t n
                 ++i;
                 if (i < fine && diritta(valori[i], x1_, y1_, valori[i - 1][0].numero, valori[i - 1][1].numero)) {
                     ++i;
+#if defined(__SSE2__)
+                    // x and y side by side, each lane punto_diritto's own
+                    // IEEE operations: x1 + (x1 - x0).
+                    auto punto = [](const riga_profilo& v) {
+                        return _mm_loadh_pd(_mm_load_sd(&v[0].numero), &v[1].numero);
+                    };
+                    __m128d p0 = punto(valori[i - 2]), p1 = punto(valori[i - 1]);
+                    for (; i < fine; ++i) {
+                        const riga_profilo& v = valori[i];
+                        if (v[0].tag != valore_profilo::doppio || v[1].tag != valore_profilo::doppio) break;
+                        const __m128d p = punto(v);
+                        const __m128d atteso = _mm_add_pd(p1, _mm_sub_pd(p1, p0));
+                        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castpd_si128(atteso), _mm_castpd_si128(p))) != 0xFFFF)
+                            break;
+                        p0 = p1, p1 = p;
+                    }
+#else
                     while (i < fine && diritta(valori[i], valori[i - 2][0].numero, valori[i - 2][1].numero,
                                                valori[i - 1][0].numero, valori[i - 1][1].numero))
                         ++i;
+#endif
                 }
             }
             const size_t prese = i - inizio;

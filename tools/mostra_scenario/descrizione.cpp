@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "code_pass/codici_identita.h"
 #include "code_pass/passo_codici.h"
 #include "records/posizioni.h"
@@ -461,10 +465,35 @@ void misura_tracciato::righe(int64_t prima, const riga_profilo* righe, size_t n)
     if (!misura_) return;
     // The rows up to fino_a, in a tight loop on copies of the members.
     const size_t fine = static_cast<size_t>(std::clamp<int64_t>(fino_a_ - prima + 1, 0, static_cast<int64_t>(n)));
+    const size_t primo = i;
+#if defined(__SSE2__)
+    // x and y side by side: one subtraction and one comparison a row, each
+    // lane the same IEEE operation as its scalar form.
+    __m128d a = _mm_set_pd(y_, x_);
+    __m128i passo = _mm_castpd_si128(_mm_set_pd(dy_, dx_));
+    int64_t uguali = uguali_;
+    for (; i < fine; ++i) {
+        const riga_profilo& b = righe[i];
+        if (!tracciata(b)) break;
+        const __m128d punto = _mm_loadh_pd(_mm_load_sd(&b[0].numero), &b[1].numero);
+        const __m128d d = _mm_sub_pd(punto, a);
+        a = punto;
+        // A step like the run's (from the first, when the run is empty: it
+        // then starts with that very step).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castpd_si128(d), passo)) != 0xFFFF) {
+            uguali_ = uguali;
+            somma_passi();
+            dx_ = _mm_cvtsd_f64(d), dy_ = _mm_cvtsd_f64(_mm_unpackhi_pd(d, d));
+            passo = _mm_castpd_si128(d);
+            uguali = 0;
+        }
+        ++uguali;
+    }
+    x_ = _mm_cvtsd_f64(a), y_ = _mm_cvtsd_f64(_mm_unpackhi_pd(a, a)), uguali_ = uguali;
+#else
     double x = x_, y = y_;
     uint64_t dx_bit = std::bit_cast<uint64_t>(dx_), dy_bit = std::bit_cast<uint64_t>(dy_);
     int64_t uguali = uguali_;
-    const size_t primo = i;
     for (; i < fine; ++i) {
         const riga_profilo& b = righe[i];
         if (!tracciata(b)) break;
@@ -482,6 +511,7 @@ void misura_tracciato::righe(int64_t prima, const riga_profilo* righe, size_t n)
         ++uguali;
     }
     x_ = x, y_ = y, uguali_ = uguali;
+#endif
     if (i > primo) ultima_ = prima + static_cast<int64_t>(i) - 1;
     if (i < n) misura_ = false;  // a row past fino_a, or one without a point
 }
