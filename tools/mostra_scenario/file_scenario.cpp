@@ -433,6 +433,14 @@ void profilo_scenario::lettore::colonna(int c, riga_profilo* righe, size_t n) {
             const char* const ultimo = base + pronti - 10;
             const char* b = base;
             for (; i < n && b <= ultimo; ++i) {
+                // Four doubles in a row (a plan's points) at once.
+                while (i + 4 <= n && b + 30 <= ultimo && u16_in(b) == valore_profilo::doppio &&
+                       u16_in(b + 10) == valore_profilo::doppio && u16_in(b + 20) == valore_profilo::doppio &&
+                       u16_in(b + 30) == valore_profilo::doppio) {
+                    for (int k = 0; k < 4; ++k, ++i, b += 10)
+                        righe[i][c] = valore_profilo::da_doppio(std::bit_cast<double>(u64_in(b + 2)));
+                }
+                if (i == n || b > ultimo) break;
                 const uint16_t tag = u16_in(b);
                 if (tag == valore_profilo::doppio) {
                     righe[i][c] = valore_profilo::da_doppio(std::bit_cast<double>(u64_in(b + 2)));
