@@ -16,10 +16,10 @@ bool trova_sezione_generale(contesto_linea& c) {
     for (;;) {
         leggi_campo(c);
         if (c.lettore.alla_fine()) {
-            termina_con_codice(c, codice::generale_mancante);
+            termina_con_codice(c.s, codice::generale_mancante);
             return false;
         }
-        if (contiene_senza_maiuscole(c.s.campo, "[generale]")) return true;
+        if (contiene_senza_maiuscole(c.s.campo, grammatica::inizio_documento)) return true;
     }
 }
 
@@ -32,35 +32,33 @@ void prepara_sezione_principale(contesto_linea& c) {
     if (c.s.genera_profilo != 0) inizia_profilo(c);
 }
 
-// Every handler whose keyword the key field holds runs, in this order, on
-// the same key field, until one of them stops the reading.
-esito_riga smista(contesto_linea& c, const std::string& chiave) {
-    auto ha = [&chiave](const char* parola) { return contiene_senza_maiuscole(chiave, parola); };
-    esito_riga e = esito_riga::prosegui;
-    if (ha("pendenza")) e = riga_pendenza(c);
-    if (e == esito_riga::prosegui && ha("curva") && c.s.genera_profilo != 0) e = riga_curva(c, chiave);
-    if (e == esito_riga::prosegui && ha("montagna")) e = riga_montagna(c);
-    if (e == esito_riga::prosegui && ha("indicatori_v")) e = riga_indicatori_v_max(c);
-    if (e == esito_riga::prosegui && ha("cartello") && ha("indicat")) e = riga_cartello_indicatore(c);
-    return e;
-}
+// The handlers of the main section, one for each row of its grammar.
+constexpr gestore_linea gestori_principali[] = {
+    {grammatica::voce::pendenza, riga_pendenza},
+    {grammatica::voce::curva, riga_curva},
+    {grammatica::voce::montagna, riga_montagna},
+    {grammatica::voce::indicatori_v_max, riga_indicatori_v_max},
+    {grammatica::voce::cartello_indicatore, riga_cartello_indicatore},
+};
+static_assert(allineati(gestori_principali, grammatica::linea_principale),
+              "one handler for each keyword of the main section, in the grammar's order");
 
 // The main section: key fields to the end of the document; at most two
 // comment fields in a row are passed over. A key field whose reading brings
 // the end is not acted on.
-esito_riga leggi_sezione_principale(contesto_linea& c) {
+esito_voce leggi_sezione_principale(contesto_linea& c) {
     while (!c.lettore.alla_fine()) {
         leggi_campo(c);
         if (c.lettore.alla_fine()) break;
-        for (int commenti = 0; commenti < 2 && contiene(c.s.campo, "-"); ++commenti) {
+        for (int commenti = 0; commenti < 2 && contiene(c.s.campo, grammatica::segno_commento); ++commenti) {
             leggi_campo(c);
-            if (c.lettore.alla_fine()) return esito_riga::prosegui;
+            if (c.lettore.alla_fine()) return esito_voce::prosegui;
         }
         const std::string chiave = c.s.campo;
-        esito_riga e = smista(c, chiave);
-        if (e != esito_riga::prosegui) return e;
+        const esito_voce e = smista(c, grammatica::linea_principale, gestori_principali, chiave);
+        if (e != esito_voce::prosegui) return e;
     }
-    return esito_riga::prosegui;
+    return esito_voce::prosegui;
 }
 
 }  // namespace
@@ -77,13 +75,13 @@ bool compila_linea(stato_compilazione& s) {
         return false;
     }
     lettore_campi lettore(s.file->leggi(percorso));
-    contesto_linea c{s, lettore, percorso};
+    contesto_linea c{s, lettore};
 
     if (!trova_sezione_generale(c)) return false;
     if (!leggi_sezione_generale(c)) return false;
     progressive_ordina(s);
     prepara_sezione_principale(c);
-    if (leggi_sezione_principale(c) == esito_riga::termina) return false;
+    if (leggi_sezione_principale(c) == esito_voce::termina) return false;
 
     s.file->cancella(percorso);
     completa_pendenze(c);

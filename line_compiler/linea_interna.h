@@ -3,53 +3,62 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "reader/grammatica.h"
+#include "reader/lettore_campi.h"
+#include "records/esito_voce.h"
 #include "records/posizioni.h"
 #include "records/records.h"
-#include "reader/lettore_campi.h"
 
 /// The line half's own state for one document.
 struct contesto_linea {
     stato_compilazione& s;
     lettore_campi& lettore;
-    std::string percorso;               // the document, deleted when the reading ends
     int64_t cursore_pendenza = 0;       // next cell to receive a gradient
     int32_t pendenza_precedente = 0;    // gradient of the last gradient line
     int64_t cursore_profilo = 2;        // next row of the track plan
 };
 
-/// How a handler leaves the main section.
-enum class esito_riga {
-    prosegui,      // go on with the next field
-    fuori_linea,   // code 15: stop reading, complete gradient and plan, hand over
-    termina,       // a code that ends the compiler; the document is deleted
-};
+/// A position of the main section needs 100 m before the last cell.
+inline constexpr int64_t margine_linea = 100;
 
 // Reading: each read keeps the build state's reading position up to date.
 std::string leggi_campo(contesto_linea& c);  // a text field into s.campo
 int32_t leggi_valore(contesto_linea& c);     // a 32-bit number
 
-/// The range check of a main-section position: p + 100 <= 50 x ultima_cella.
-/// When it fails, records code 15 at p and returns false.
-bool posizione_in_linea(contesto_linea& c, int32_t p);
+/// The handler of one keyword: it reads its own values after the key field.
+struct gestore_linea {
+    grammatica::voce quale;
+    esito_voce (*esegui)(contesto_linea& c, const std::string& chiave);
+};
 
-/// Ends the compiler with a code: the document is deleted, the code recorded.
-esito_riga termina_con_codice(contesto_linea& c, int32_t codice);
-esito_riga termina_con_codice(contesto_linea& c, int32_t codice, int32_t posizione);
+/// True when `gestori` holds one handler for each row of `tabella`, in order.
+constexpr bool allineati(std::span<const gestore_linea> gestori, std::span<const grammatica::parola_chiave> tabella) {
+    if (gestori.size() != tabella.size()) return false;
+    for (size_t i = 0; i < gestori.size(); ++i)
+        if (gestori[i].quale != tabella[i].quale) return false;
+    return true;
+}
+
+/// Runs, in table order, the handler of every row whose keyword the key
+/// field holds, until one of them does not say prosegui.
+esito_voce smista(contesto_linea& c, std::span<const grammatica::parola_chiave> tabella,
+                  std::span<const gestore_linea> gestori, const std::string& chiave);
 
 // The general section (steps 5 and 6 of the reading); false: ended with a code.
 bool leggi_sezione_generale(contesto_linea& c);
 
 // Gradients and the track plan.
-esito_riga riga_pendenza(contesto_linea& c);
-esito_riga riga_curva(contesto_linea& c, const std::string& chiave);
+esito_voce riga_pendenza(contesto_linea& c, const std::string& chiave);
+esito_voce riga_curva(contesto_linea& c, const std::string& chiave);
 void inizia_profilo(contesto_linea& c);
 void completa_pendenze(contesto_linea& c);
 void completa_profilo(contesto_linea& c);
 
 // Mountain sides and boards.
-esito_riga riga_montagna(contesto_linea& c);
-esito_riga riga_indicatori_v_max(contesto_linea& c);
-esito_riga riga_cartello_indicatore(contesto_linea& c);
+esito_voce riga_montagna(contesto_linea& c, const std::string& chiave);
+esito_voce riga_indicatori_v_max(contesto_linea& c, const std::string& chiave);
+esito_voce riga_cartello_indicatore(contesto_linea& c, const std::string& chiave);

@@ -75,38 +75,37 @@ bool memo_indicatori_v_max(stato_compilazione& s, int32_t posizione, const int32
     return true;
 }
 
-esito_riga riga_montagna(contesto_linea& c) {
+esito_voce riga_montagna(contesto_linea& c, const std::string&) {
     int32_t inizio = leggi_valore(c);
     int32_t fine = leggi_valore(c);
     int32_t tipo = leggi_valore(c);
-    if (!posizione_in_linea(c, inizio)) return esito_riga::fuori_linea;
+    if (!entro_le_celle(c.s, inizio, margine_linea)) return oltre_le_celle(c.s, inizio);
     memo_montagna(c.s, inizio, fine, tipo);
-    return esito_riga::prosegui;
+    return esito_voce::prosegui;
 }
 
-esito_riga riga_indicatori_v_max(contesto_linea& c) {
+esito_voce riga_indicatori_v_max(contesto_linea& c, const std::string&) {
     int32_t v[9];
     for (int32_t& valore : v) valore = leggi_valore(c);
     const int32_t posizione = v[0];
-    if (!posizione_in_linea(c, posizione)) return esito_riga::fuori_linea;
-    if (!memo_indicatori_v_max(c.s, posizione, v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8])) {
-        c.s.file->cancella(c.percorso);
-        return esito_riga::termina;
-    }
-    return esito_riga::prosegui;
+    if (!entro_le_celle(c.s, posizione, margine_linea)) return oltre_le_celle(c.s, posizione);
+    // False: the cell is taken (code 21, which the procedure records too).
+    if (!memo_indicatori_v_max(c.s, posizione, v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]))
+        return termina_con_codice(c.s, codice::cartello_occupato, posizione);
+    return esito_voce::prosegui;
 }
 
-esito_riga riga_cartello_indicatore(contesto_linea& c) {
+esito_voce riga_cartello_indicatore(contesto_linea& c, const std::string&) {
     const int32_t p = leggi_valore(c);
     const std::string testo = leggi_campo(c);
-    if (!posizione_in_linea(c, p)) return esito_riga::fuori_linea;
+    if (!entro_le_celle(c.s, p, margine_linea)) return oltre_le_celle(c.s, p);
     cella& cl = cella_di(c.s, cella_con_uno(p));
-    if (!cella_libera(cl)) return termina_con_codice(c, codice::indicazione_occupata, p);
+    if (!cella_libera(cl)) return termina_con_codice(c.s, codice::indicazione_occupata, p);
     // The cell is marked before the entry is taken: a board that finds no
     // entry fails with its cell already marked.
     cl.tipo_cella = cella_indicazione;
     cl.valore_1 = bit_bassi_16(c.s.prossima_indicazione);
     voce_di(c.s, c.s.prossima_indicazione).nome_voce = testo;
     c.s.prossima_indicazione -= 1;
-    return esito_riga::prosegui;
+    return esito_voce::prosegui;
 }

@@ -27,9 +27,9 @@ void aggiungi_punti(contesto_linea& c, int64_t fine, double k) {
 // Curvature per metre of the class digit in the key field; the lowest digit
 // wins. 0 when the key holds none.
 double curvatura_di(const std::string& chiave) {
-    static constexpr const char* cifre[] = {"1", "2", "3", "4", "5", "6"};
-    for (size_t i = 0; i < std::size(cifre); ++i)
-        if (contiene_senza_maiuscole(chiave, cifre[i])) return curvatura_classi[i];
+    static_assert(std::size(grammatica::cifre_classe_curva) == std::size(curvatura_classi));
+    for (size_t i = 0; i < std::size(grammatica::cifre_classe_curva); ++i)
+        if (contiene_senza_maiuscole(chiave, grammatica::cifre_classe_curva[i])) return curvatura_classi[i];
     return 0;
 }
 
@@ -42,7 +42,7 @@ bool traccia_fino_a(contesto_linea& c, int64_t fino_a, double k) {
     const int64_t fine = std::max(std::min(ultima, cursore_profilo_massimo), c.cursore_profilo) + 1;
     aggiungi_punti(c, fine, k);
     if (c.cursore_profilo > cursore_profilo_massimo) {
-        termina_con_codice(c, codice::curva_senza_classe);
+        termina_con_codice(c.s, codice::curva_senza_classe);
         return false;
     }
     return true;
@@ -50,17 +50,17 @@ bool traccia_fino_a(contesto_linea& c, int64_t fino_a, double k) {
 
 }  // namespace
 
-esito_riga riga_pendenza(contesto_linea& c) {
+esito_voce riga_pendenza(contesto_linea& c, const std::string&) {
     const int32_t p = leggi_valore(c);
     const int32_t g = leggi_valore(c);
-    if (!posizione_in_linea(c, p)) return esito_riga::fuori_linea;
+    if (!entro_le_celle(c.s, p, margine_linea)) return oltre_le_celle(c.s, p);
     const int64_t n = dividi_arrotonda(p, 50);
     if (n > 0) {
         do scrivi_pendenza(c);
         while (c.cursore_pendenza < n);
     }
     c.pendenza_precedente = g;
-    return esito_riga::prosegui;
+    return esito_voce::prosegui;
 }
 
 void completa_pendenze(contesto_linea& c) {
@@ -68,17 +68,17 @@ void completa_pendenze(contesto_linea& c) {
     while (c.cursore_pendenza < int64_t{c.s.ultima_cella} - 2);
 }
 
-esito_riga riga_curva(contesto_linea& c, const std::string& chiave) {
+esito_voce riga_curva(contesto_linea& c, const std::string& chiave) {
     const int32_t a = leggi_valore(c);
     const int32_t l = leggi_valore(c);
-    if (!posizione_in_linea(c, a)) return esito_riga::fuori_linea;
+    if (!entro_le_celle(c.s, a, margine_linea)) return oltre_le_celle(c.s, a);
     double k = curvatura_di(chiave);
-    if (k == 0) return termina_con_codice(c, codice::curva_senza_classe);
-    if (contiene_senza_maiuscole(chiave, "s")) k = -k;
+    if (k == 0) return termina_con_codice(c.s, codice::curva_senza_classe);
+    if (contiene_senza_maiuscole(chiave, grammatica::curva_a_sinistra)) k = -k;
     // Rows up to a keep the heading the plan had; rows after a turn by k.
-    if (!traccia_fino_a(c, a, 0)) return esito_riga::termina;
-    if (!traccia_fino_a(c, int64_t{a} + l, k)) return esito_riga::termina;
-    return esito_riga::prosegui;
+    if (!traccia_fino_a(c, a, 0)) return esito_voce::termina;
+    if (!traccia_fino_a(c, int64_t{a} + l, k)) return esito_voce::termina;
+    return esito_voce::prosegui;
 }
 
 void inizia_profilo(contesto_linea& c) {

@@ -28,76 +28,84 @@ void crea_archivi(stato_compilazione& s, int32_t lunghezza) {
     s.ultima_cella = static_cast<int32_t>(ultima_cella);
 }
 
-// False: the line is too long (code 1, document deleted).
-bool chiave_lunghezza(contesto_linea& c) {
+esito_voce chiave_lunghezza(contesto_linea& c, const std::string&) {
     const int32_t lunghezza = leggi_valore(c);
     voce_di(c.s, voce_generale).fine_m = lunghezza;
-    if (lunghezza > lunghezza_massima) {
-        termina_con_codice(c, codice::lunghezza_eccessiva);
-        return false;
-    }
+    if (lunghezza > lunghezza_massima) return termina_con_codice(c.s, codice::lunghezza_eccessiva);
     crea_archivi(c.s, lunghezza);
-    return true;
+    return esito_voce::prosegui;
 }
 
-void chiave_progressiva(contesto_linea& c, int voce) {
+esito_voce chiave_progressiva(contesto_linea& c, int voce) {
     voce_stazione& v = voce_di(c.s, voce);
     v.inizio_m = leggi_valore(c);
     v.fine_m = leggi_valore(c);
     v.posizione_m = leggi_valore(c);
+    return esito_voce::prosegui;
+}
+
+esito_voce chiave_progressiva_tre(contesto_linea& c, const std::string&) {
+    return chiave_progressiva(c, voce_progressiva_tre);
+}
+esito_voce chiave_progressiva_due(contesto_linea& c, const std::string&) {
+    return chiave_progressiva(c, voce_progressiva_tre + 1);
+}
+esito_voce chiave_progressiva_uno(contesto_linea& c, const std::string&) {
+    return chiave_progressiva(c, voce_progressiva_tre + 2);
+}
+
+esito_voce chiave_sfondo_uno(contesto_linea& c, const std::string&) {
+    voce_di(c.s, voce_scenario).inizio_m = leggi_valore(c);
+    return esito_voce::prosegui;
+}
+esito_voce chiave_sfondo_tre(contesto_linea& c, const std::string&) {
+    voce_di(c.s, voce_scenario).fine_m = leggi_valore(c);
+    return esito_voce::prosegui;
+}
+esito_voce chiave_sfondo_due(contesto_linea& c, const std::string&) {
+    voce_di(c.s, voce_scenario).posizione_m = leggi_valore(c);
+    return esito_voce::prosegui;
 }
 
 // The number of cab-signal codes named in the key field: 4, else 9, else 0.
 int32_t codici_ripetizione(const std::string& chiave) {
-    if (contiene_senza_maiuscole(chiave, "4")) return 4;
-    if (contiene_senza_maiuscole(chiave, "9")) return 9;
+    for (std::string_view cifra : grammatica::cifre_ripetizione)
+        if (contiene_senza_maiuscole(chiave, cifra)) return cifra[0] - '0';
     return 0;
 }
 
-// False: a code 3, 4 or 5 ended the compiler.
-bool chiave_ripetizione(contesto_linea& c, const std::string& chiave) {
+// Codes 3, 4 and 5 end the compiler.
+esito_voce chiave_ripetizione(contesto_linea& c, const std::string& chiave) {
     voce_stazione& v = voce_di(c.s, voce_treno);
     v.inizio_m = leggi_valore(c);
     v.fine_m = leggi_valore(c);
-    int32_t errore = codice::nessuno;
-    if (v.inizio_m % 50 != 0)
-        errore = codice::ripetizione_inizio;
-    else if (v.fine_m % 50 != 0)
-        errore = codice::ripetizione_fine;
-    else if (codici_ripetizione(chiave) == 0)
-        errore = codice::ripetizione_codici;
-    if (errore != codice::nessuno) {
-        termina_con_codice(c, errore);
-        return false;
-    }
+    if (v.inizio_m % 50 != 0) return termina_con_codice(c.s, codice::ripetizione_inizio);
+    if (v.fine_m % 50 != 0) return termina_con_codice(c.s, codice::ripetizione_fine);
+    if (codici_ripetizione(chiave) == 0) return termina_con_codice(c.s, codice::ripetizione_codici);
     v.posizione_m = v.fine_m == 0 ? 0 : codici_ripetizione(chiave);
-    return true;
+    return esito_voce::prosegui;
 }
 
-// Carries out every general key that the field holds, in order. False: a
-// code ended the compiler.
-bool esegui_chiavi_generali(contesto_linea& c) {
-    const std::string chiave = c.s.campo;
-    auto ha = [&chiave](const char* parola) { return contiene(chiave, parola); };
-    auto ha_senza_maiuscole = [&chiave](const char* parola) { return contiene_senza_maiuscole(chiave, parola); };
-
-    if (ha_senza_maiuscole("percorso") && ha_senza_maiuscole("lunghezza") && !chiave_lunghezza(c)) return false;
-    if (ha("tre") && ha("progressiva")) chiave_progressiva(c, voce_progressiva_tre);
-    if (ha("due") && ha("progressiva")) chiave_progressiva(c, voce_progressiva_tre + 1);
-    if (ha("uno") && ha("progressiva")) chiave_progressiva(c, voce_progressiva_tre + 2);
-    if (ha("sfondo") && ha("uno")) voce_di(c.s, voce_scenario).inizio_m = leggi_valore(c);
-    if (ha("sfondo") && ha("tre")) voce_di(c.s, voce_scenario).fine_m = leggi_valore(c);
-    if (ha("sfondo") && ha("due")) voce_di(c.s, voce_scenario).posizione_m = leggi_valore(c);
-    if (ha("segnali") && ha("ripetizione") && !chiave_ripetizione(c, chiave)) return false;
-    return true;
-}
+// The handlers of the general section, one for each row of its grammar.
+constexpr gestore_linea gestori_generali[] = {
+    {grammatica::voce::lunghezza, chiave_lunghezza},
+    {grammatica::voce::progressiva_tre, chiave_progressiva_tre},
+    {grammatica::voce::progressiva_due, chiave_progressiva_due},
+    {grammatica::voce::progressiva_uno, chiave_progressiva_uno},
+    {grammatica::voce::sfondo_uno, chiave_sfondo_uno},
+    {grammatica::voce::sfondo_tre, chiave_sfondo_tre},
+    {grammatica::voce::sfondo_due, chiave_sfondo_due},
+    {grammatica::voce::ripetizione, chiave_ripetizione},
+};
+static_assert(allineati(gestori_generali, grammatica::linea_generale),
+              "one handler for each keyword of the general section, in the grammar's order");
 
 // A section header closes the general section; one written after a comment
 // sign is not taken as a header.
 bool chiude_sezione_generale(const std::string& campo) {
-    if (!contiene(campo, "[") || !contiene(campo, "]")) return false;
+    if (!contiene(campo, grammatica::apre_sezione) || !contiene(campo, grammatica::chiude_sezione)) return false;
     size_t primo = campo.find_first_not_of(' ');
-    return primo == std::string::npos || campo[primo] != '-';
+    return primo == std::string::npos || !campo.substr(primo).starts_with(grammatica::segno_commento);
 }
 
 }  // namespace
@@ -108,8 +116,10 @@ bool leggi_sezione_generale(contesto_linea& c) {
         if (c.lettore.alla_fine()) break;
         // Up to ten comment fields in a row are passed over, with no end test.
         for (int volta = 0; volta < 10; ++volta)
-            if (contiene(c.s.campo, "-")) leggi_campo(c);
-        if (!esegui_chiavi_generali(c)) return false;
+            if (contiene(c.s.campo, grammatica::segno_commento)) leggi_campo(c);
+        // The key is the field as it stands now: the handlers read only numbers.
+        const std::string chiave = c.s.campo;
+        if (smista(c, grammatica::linea_generale, gestori_generali, chiave) == esito_voce::termina) return false;
         if (chiude_sezione_generale(c.s.campo)) break;
     }
     return true;

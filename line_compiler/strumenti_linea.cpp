@@ -1,8 +1,6 @@
-// Small helpers of the line half: reading with its position, the range check
-// and the endings on a code.
-#include "records/codici_errore.h"
+// Small helpers of the line half: reading with its position and the dispatch
+// of a key field.
 #include "linea_interna.h"
-#include "platform/sistema_file.h"
 
 std::string leggi_campo(contesto_linea& c) {
     c.s.campo = c.lettore.leggi_testo();
@@ -16,20 +14,13 @@ int32_t leggi_valore(contesto_linea& c) {
     return v;
 }
 
-bool posizione_in_linea(contesto_linea& c, int32_t p) {
-    if (int64_t{p} + 100 <= 50 * int64_t{c.s.ultima_cella}) return true;
-    segna_errore(c.s, codice::oltre_fine, p);
-    return false;
-}
-
-esito_riga termina_con_codice(contesto_linea& c, int32_t codice) {
-    c.s.file->cancella(c.percorso);
-    segna_errore(c.s, codice);
-    return esito_riga::termina;
-}
-
-esito_riga termina_con_codice(contesto_linea& c, int32_t codice, int32_t posizione) {
-    c.s.file->cancella(c.percorso);
-    segna_errore(c.s, codice, posizione);
-    return esito_riga::termina;
+esito_voce smista(contesto_linea& c, std::span<const grammatica::parola_chiave> tabella,
+                  std::span<const gestore_linea> gestori, const std::string& chiave) {
+    for (size_t i = 0; i < tabella.size(); ++i) {
+        if (!grammatica::corrisponde(tabella[i], chiave)) continue;
+        if (tabella[i].solo_con_profilo && c.s.genera_profilo == 0) continue;
+        const esito_voce e = gestori[i].esegui(c, chiave);
+        if (e != esito_voce::prosegui) return e;
+    }
+    return esito_voce::prosegui;
 }

@@ -1,36 +1,46 @@
 #include "codici_errore.h"
 
+namespace {
+
+// Every code with its meaning, in rising order.
+constexpr codice_con_significato codici[] = {
+    {codice::lunghezza_eccessiva, "lunghezza della linea oltre 1000000 m"},
+    {codice::progressiva_non_multipla, "progressiva chilometrica non multipla di 50"},
+    {codice::ripetizione_inizio, "inizio della ripetizione segnali non multiplo di 50"},
+    {codice::ripetizione_fine, "fine della ripetizione segnali non multipla di 50"},
+    {codice::ripetizione_codici, "ripetizione segnali senza numero di codici (4 o 9)"},
+    {codice::indicazione_occupata, "cartello di indicazione su una cella occupata"},
+    {codice::abbattimento_occupato, "punto di codice su una cella occupata"},
+    {codice::stazione_posizione, "posizione della stazione non multipla di 50"},
+    {codice::stazione_lunghezza, "lunghezza della stazione non multipla di 100"},
+    {codice::tabella_piena, "tabella delle stazioni piena"},
+    {codice::codice_prima_segnale, "nessuna cella libera per il codice prima del segnale"},
+    {codice::codice_prima_inizio, "nessuna cella libera per il codice prima dell'inizio del rallentamento"},
+    {codice::codice_dentro_rallentamento, "nessuna cella libera per il codice nel rallentamento"},
+    {codice::oltre_fine, "posizione oltre la fine della linea"},
+    {codice::segnale_occupato, "segnale su una cella occupata"},
+    {codice::avviso_occupato, "cella dell'avviso di rallentamento occupata"},
+    {codice::inizio_occupato, "cella di inizio rallentamento occupata"},
+    {codice::fine_occupata, "cella di fine rallentamento occupata"},
+    {codice::gradino_occupato, "cella di preavviso del rallentamento occupata"},
+    {codice::cartello_occupato, "cartello di velocità massima su una cella occupata"},
+    {codice::stazioni_vicine, "stazione a meno di 350 m dalla precedente"},
+    {codice::stazione_troppo_presto, "fine della stazione entro i primi 100 m"},
+    {codice::guasto, "errore in esecuzione durante la compilazione"},
+    {codice::linea_mancante, "descrizione della linea inesistente"},
+    {codice::generale_mancante, "sezione [generale] mancante"},
+    {codice::curva_senza_classe, "curva senza classe o tracciato oltre 1000000 m"},
+    {codice::marcatore_occupato, "marcatore di identità già presente"},
+    {codice::identita_occupata, "codice di identità già presente"},
+};
+
+}  // namespace
+
+std::span<const codice_con_significato> codici_con_significato() { return codici; }
+
 const char* significato_errore(int32_t c) {
-    switch (c) {
-    case codice::nessuno: return "";
-    case codice::lunghezza_eccessiva: return "lunghezza della linea oltre 1000000 m";
-    case codice::progressiva_non_multipla: return "progressiva chilometrica non multipla di 50";
-    case codice::ripetizione_inizio: return "inizio della ripetizione segnali non multiplo di 50";
-    case codice::ripetizione_fine: return "fine della ripetizione segnali non multipla di 50";
-    case codice::ripetizione_codici: return "ripetizione segnali senza numero di codici (4 o 9)";
-    case codice::indicazione_occupata: return "cartello di indicazione su una cella occupata";
-    case codice::abbattimento_occupato: return "punto di codice su una cella occupata";
-    case codice::stazione_posizione: return "posizione della stazione non multipla di 50";
-    case codice::stazione_lunghezza: return "lunghezza della stazione non multipla di 100";
-    case codice::tabella_piena: return "tabella delle stazioni piena";
-    case codice::codice_prima_segnale: return "nessuna cella libera per il codice prima del segnale";
-    case codice::codice_prima_inizio: return "nessuna cella libera per il codice prima dell'inizio del rallentamento";
-    case codice::codice_dentro_rallentamento: return "nessuna cella libera per il codice nel rallentamento";
-    case codice::oltre_fine: return "posizione oltre la fine della linea";
-    case codice::segnale_occupato: return "segnale su una cella occupata";
-    case codice::avviso_occupato: return "cella dell'avviso di rallentamento occupata";
-    case codice::inizio_occupato: return "cella di inizio rallentamento occupata";
-    case codice::fine_occupata: return "cella di fine rallentamento occupata";
-    case codice::gradino_occupato: return "cella di preavviso del rallentamento occupata";
-    case codice::cartello_occupato: return "cartello di velocità massima su una cella occupata";
-    case codice::stazioni_vicine: return "stazione a meno di 350 m dalla precedente";
-    case codice::stazione_troppo_presto: return "fine della stazione entro i primi 100 m";
-    case codice::guasto: return "errore in esecuzione durante la compilazione";
-    case codice::linea_mancante: return "descrizione della linea inesistente";
-    case codice::generale_mancante: return "sezione [generale] mancante";
-    case codice::curva_senza_classe: return "curva senza classe o tracciato oltre 1000000 m";
-    case codice::marcatore_occupato: return "marcatore di identità già presente";
-    case codice::identita_occupata: return "codice di identità già presente";
-    default: return "codice sconosciuto";
-    }
+    if (c == codice::nessuno) return "";
+    for (const codice_con_significato& voce : codici)
+        if (voce.codice == c) return voce.significato;
+    return "codice sconosciuto";
 }

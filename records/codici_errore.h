@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace codice {
 inline constexpr int32_t nessuno = 0;
@@ -36,5 +37,13 @@ inline constexpr int32_t marcatore_occupato = 1250;          // identity marker 
 inline constexpr int32_t identita_occupata = 1251;           // identity code slot taken
 }  // namespace codice
 
-/// A short meaning of a code, in the words an author reads ("" for 0).
+/// A short meaning of a code, in the words an author reads ("" for 0,
+/// "codice sconosciuto" for a number that is no code).
 const char* significato_errore(int32_t codice);
+
+/// Every code (0 aside) with its meaning: the table the reference explains.
+struct codice_con_significato {
+    int32_t codice;
+    const char* significato;
+};
+std::span<const codice_con_significato> codici_con_significato();

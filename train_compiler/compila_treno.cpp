@@ -1,7 +1,8 @@
 #include "compila_treno.h"
 
-#include <array>
+#include <iterator>
 
+#include "reader/grammatica.h"
 #include "records/codici_errore.h"
 #include "records/nomi_file.h"
 #include "platform/sistema_file.h"
@@ -14,12 +15,12 @@ namespace {
 
 esito_voce voce_massa_frenata(lettura_treno& l) {
     voce_di(l.s, voce_generale).inizio_m = l.numero();
-    return esito_voce::avanti;
+    return esito_voce::prosegui;
 }
 
 esito_voce voce_vetture(lettura_treno& l) {
     voce_di(l.s, voce_generale).posizione_m = l.numero();
-    return esito_voce::avanti;
+    return esito_voce::prosegui;
 }
 
 esito_voce voce_orologio(lettura_treno& l) {
@@ -27,48 +28,52 @@ esito_voce voce_orologio(lettura_treno& l) {
     treno.numero_c = l.numero_16();  // hours
     treno.numero_d = l.numero_16();  // minutes
     treno.numero_e = l.numero_16();  // seconds
-    return esito_voce::avanti;
+    return esito_voce::prosegui;
 }
 
 esito_voce voce_sabbia(lettura_treno& l) {
     voce_di(l.s, voce_treno).numero_a = l.numero_16();
-    return esito_voce::avanti;
+    return esito_voce::prosegui;
 }
 
-// ---- the keyword table ----
+// ---- the handlers of the grammar's keywords ----
 
-/// One row: the key field must hold `parola` (and `anche`, when given).
-struct riga_chiave {
-    const char* parola;
-    const char* anche;
-    esito_voce (*gestore)(lettura_treno&);
+/// The handler of one keyword: it reads its own values after the key field.
+struct gestore_treno {
+    grammatica::voce quale;
+    esito_voce (*esegui)(lettura_treno&);
 };
 
-// Every row that a key field matches runs, in this order, on the same field.
-constexpr std::array<riga_chiave, 10> tabella_chiavi{{
-    {"frenata", "massa", voce_massa_frenata},
-    {"vetture", nullptr, voce_vetture},
-    {"velocit", nullptr, voce_velocita},
-    {"aderenza", nullptr, voce_aderenza},
-    {"orologio", nullptr, voce_orologio},
-    {"sabbia", nullptr, voce_sabbia},
-    {"segnale", nullptr, voce_segnale},
-    {"rallentamento", nullptr, voce_rallentamento},
-    {"abbattimento", nullptr, voce_abbattimento},
-    {"stazione", nullptr, voce_stazione_treno},
-}};
+constexpr gestore_treno gestori[] = {
+    {grammatica::voce::massa_frenata, voce_massa_frenata},
+    {grammatica::voce::vetture, voce_vetture},
+    {grammatica::voce::velocita, voce_velocita},
+    {grammatica::voce::aderenza, voce_aderenza},
+    {grammatica::voce::orologio, voce_orologio},
+    {grammatica::voce::sabbia, voce_sabbia},
+    {grammatica::voce::segnale, voce_segnale},
+    {grammatica::voce::rallentamento, voce_rallentamento},
+    {grammatica::voce::abbattimento, voce_abbattimento},
+    {grammatica::voce::stazione, voce_stazione_treno},
+};
 
-bool corrisponde(const riga_chiave& riga, const std::string& campo) {
-    return contiene_senza_maiuscole(campo, riga.parola) && (riga.anche == nullptr || contiene_senza_maiuscole(campo, riga.anche));
+constexpr bool allineati() {
+    if (std::size(gestori) != std::size(grammatica::treno)) return false;
+    for (size_t i = 0; i < std::size(gestori); ++i)
+        if (gestori[i].quale != grammatica::treno[i].quale) return false;
+    return true;
 }
+static_assert(allineati(), "one handler for each keyword of the train description, in the grammar's order");
 
-esito_voce esegui_chiavi(lettura_treno& l) {
-    for (const riga_chiave& riga : tabella_chiavi) {
-        if (!corrisponde(riga, l.s.campo)) continue;
-        esito_voce esito = riga.gestore(l);
-        if (esito != esito_voce::avanti) return esito;
+/// Runs, in table order, the handler of every row whose keyword the key
+/// field holds, until one of them does not say prosegui.
+esito_voce smista(lettura_treno& l, const std::string& chiave) {
+    for (size_t i = 0; i < std::size(grammatica::treno); ++i) {
+        if (!grammatica::corrisponde(grammatica::treno[i], chiave)) continue;
+        const esito_voce e = gestori[i].esegui(l);
+        if (e != esito_voce::prosegui) return e;
     }
-    return esito_voce::avanti;
+    return esito_voce::prosegui;
 }
 
 // ---- the reading loop ----
@@ -77,7 +82,7 @@ esito_voce esegui_chiavi(lettura_treno& l) {
 void cerca_generale(lettura_treno& l) {
     while (!l.alla_fine()) {
         l.s.campo = l.testo();
-        if (contiene_senza_maiuscole(l.s.campo, "[generale]")) return;
+        if (contiene_senza_maiuscole(l.s.campo, grammatica::inizio_documento)) return;
     }
 }
 
@@ -86,7 +91,7 @@ void cerca_generale(lettura_treno& l) {
 /// last field of the document is never acted on.
 bool leggi_chiave(lettura_treno& l) {
     l.s.campo = l.testo();
-    for (int saltati = 0; saltati < 2 && l.s.campo.find('-') != std::string::npos; ++saltati) {
+    for (int saltati = 0; saltati < 2 && contiene(l.s.campo, grammatica::segno_commento); ++saltati) {
         if (l.alla_fine()) return false;
         l.s.campo = l.testo();
     }
@@ -96,10 +101,12 @@ bool leggi_chiave(lettura_treno& l) {
 esito_voce leggi_voci(lettura_treno& l) {
     while (!l.alla_fine()) {
         if (!leggi_chiave(l)) break;
-        esito_voce esito = esegui_chiavi(l);
-        if (esito != esito_voce::avanti) return esito;
+        // The handlers read only values: the key stays in campo.
+        const std::string chiave = l.s.campo;
+        const esito_voce esito = smista(l, chiave);
+        if (esito != esito_voce::prosegui) return esito;
     }
-    return esito_voce::chiusura;
+    return esito_voce::fine_lettura;
 }
 
 /// Every kilometric progressive position and value must be a multiple of 50.
@@ -127,7 +134,7 @@ void compila_treno(stato_compilazione& s) {
     s.riga_in_lettura = 0;
     treno::lettura_treno l(s, s.file->leggi(s.documento_in_lettura));
     treno::cerca_generale(l);
-    if (treno::leggi_voci(l) != treno::esito_voce::fine_immediata) treno::passi_di_chiusura(l);
+    if (treno::leggi_voci(l) != esito_voce::termina) treno::passi_di_chiusura(l);
     s.documento_in_lettura.clear();
     s.riga_in_lettura = 0;
 }

@@ -1,8 +1,5 @@
 #include <utility>
 
-#include "records/codici_errore.h"
-#include "records/nomi_file.h"
-#include "platform/sistema_file.h"
 #include "treno_interno.h"
 
 namespace treno {
@@ -32,23 +29,6 @@ uint8_t lettura_treno::numero_8() {
     uint8_t v = lettore_.leggi_numero_8();
     s.riga_in_lettura = lettore_.riga();
     return v;
-}
-
-esito_voce termina_con_errore(lettura_treno& l, int32_t codice) {
-    l.s.file->cancella(percorso_treno_txt(l.s));
-    segna_errore(l.s, codice);
-    return esito_voce::fine_immediata;
-}
-
-esito_voce termina_con_errore(lettura_treno& l, int32_t codice, int32_t posizione) {
-    l.s.file->cancella(percorso_treno_txt(l.s));
-    segna_errore(l.s, codice, posizione);
-    return esito_voce::fine_immediata;
-}
-
-esito_voce oltre_le_celle(lettura_treno& l, int32_t posizione) {
-    segna_errore(l.s, codice::oltre_fine, posizione);
-    return esito_voce::chiusura;
 }
 
 }  // namespace treno

@@ -43,21 +43,21 @@ void riempi_aderenza_fino_a(lettura_treno& l, int64_t n) {
 esito_voce voce_velocita(lettura_treno& l) {
     int32_t posizione = l.numero();
     int32_t velocita = l.numero();
-    if (!entro_le_celle(l.s, posizione, margine_profilo)) return oltre_le_celle(l, posizione);
+    if (!entro_le_celle(l.s, posizione, margine_profilo)) return oltre_le_celle(l.s, posizione);
     int64_t n = cella_senza_uno(posizione);
     if (n > 0) riempi_velocita_fino_a(l, n);
     l.velocita_precedente = velocita;
-    return esito_voce::avanti;
+    return esito_voce::prosegui;
 }
 
 esito_voce voce_aderenza(lettura_treno& l) {
     int32_t posizione = l.numero();
     int32_t aderenza = l.numero();
-    if (!entro_le_celle(l.s, posizione, margine_profilo)) return oltre_le_celle(l, posizione);
+    if (!entro_le_celle(l.s, posizione, margine_profilo)) return oltre_le_celle(l.s, posizione);
     int64_t n = cella_senza_uno(posizione);
     if (n > 0) riempi_aderenza_fino_a(l, n);
     l.aderenza_precedente = aderenza;
-    return esito_voce::avanti;
+    return esito_voce::prosegui;
 }
 
 void completa_profili(lettura_treno& l) {

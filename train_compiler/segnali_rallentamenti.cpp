@@ -110,35 +110,35 @@ esito_voce voce_segnale(lettura_treno& l) {
     int32_t posizione = l.numero();
     int32_t sx = l.numero(), s1 = l.numero(), s2 = l.numero(), s3 = l.numero(), rapp = l.numero();
     int32_t dx = l.numero(), d1 = l.numero(), d2 = l.numero(), d3 = l.numero(), tempo = l.numero();
-    if (!entro_le_celle(l.s, posizione, margine_oggetti)) return oltre_le_celle(l, posizione);
+    if (!entro_le_celle(l.s, posizione, margine_oggetti)) return oltre_le_celle(l.s, posizione);
     if (errore_da(l.s, [&] { memo_segnale(l.s, posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo); }))
-        return termina_con_errore(l, l.s.codice_errore, posizione);
-    return esito_voce::avanti;
+        return termina_con_codice(l.s, l.s.codice_errore, posizione);
+    return esito_voce::prosegui;
 }
 
 esito_voce voce_rallentamento(lettura_treno& l) {
     int32_t x = l.numero(), v = l.numero(), lunghezza = l.numero();
     int32_t f_tt = l.numero(), f_ta = l.numero(), d_v = l.numero();
-    if (!entro_le_celle(l.s, x, margine_oggetti)) return oltre_le_celle(l, x);
+    if (!entro_le_celle(l.s, x, margine_oggetti)) return oltre_le_celle(l.s, x);
     if (errore_da(l.s, [&] { memo_rallentamento(l.s, x, v, lunghezza, f_tt, f_ta, d_v); }))
-        return termina_con_errore(l, l.s.codice_errore, x);
-    return esito_voce::avanti;
+        return termina_con_codice(l.s, l.s.codice_errore, x);
+    return esito_voce::prosegui;
 }
 
 esito_voce voce_abbattimento(lettura_treno& l) {
     int32_t posizione = l.numero();
     int32_t valore = l.numero();
-    if (!entro_le_celle(l.s, posizione, margine_oggetti)) return oltre_le_celle(l, posizione);
+    if (!entro_le_celle(l.s, posizione, margine_oggetti)) return oltre_le_celle(l.s, posizione);
     // No + 1 here: the code point stands one cell before a signal at the same position.
     cella& c = cella_di(l.s, cella_senza_uno(posizione));
-    if (!cella_libera(c)) return termina_con_errore(l, codice::abbattimento_occupato, posizione);
+    if (!cella_libera(c)) return termina_con_codice(l.s, codice::abbattimento_occupato, posizione);
     if (valore > 0) {
         c.tipo_cella = cella_codice_con_valore;
         c.valore_1 = bassi_16(valore);
     } else {
         c.tipo_cella = cella_codice_senza_valore;  // valore_1 stays as it was
     }
-    return esito_voce::avanti;
+    return esito_voce::prosegui;
 }
 
 }  // namespace treno

@@ -92,17 +92,17 @@ esito_voce voce_stazione_treno(lettura_treno& l) {
     const int32_t e = l.contatore_stazioni;
     // The entries above the next free board entry hold board texts: a station
     // never overwrites one (only possible when the line filled entry 1 or more).
-    if (e > s.prossima_indicazione) return termina_con_errore(l, codice::tabella_piena);
+    if (e > s.prossima_indicazione) return termina_con_codice(l.s, codice::tabella_piena);
 
     voce_stazione& v = voce_di(s, e);
     const int32_t posizione = l.numero();
     v.posizione_m = posizione;
-    if (!entro_le_celle(s, posizione, margine_stazione)) return oltre_le_celle(l, posizione);
-    if (posizione % passo_posizione != 0) return termina_con_errore(l, codice::stazione_posizione, posizione);
+    if (!entro_le_celle(s, posizione, margine_stazione)) return oltre_le_celle(l.s, posizione);
+    if (posizione % passo_posizione != 0) return termina_con_codice(l.s, codice::stazione_posizione, posizione);
 
     v.tipo_voce = l.numero_8();
     const int32_t lunghezza = l.numero();
-    if (lunghezza % passo_lunghezza != 0) return termina_con_errore(l, codice::stazione_lunghezza, posizione);
+    if (lunghezza % passo_lunghezza != 0) return termina_con_codice(l.s, codice::stazione_lunghezza, posizione);
 
     leggi_valori(l, v);
     calcola_area(v, lunghezza);
@@ -113,12 +113,12 @@ esito_voce voce_stazione_treno(lettura_treno& l) {
         v.opzione_e = 0;
     }
     if (v.tipo_voce < prima_categoria_senza_celle && !segna_celle(l, v, e))
-        return termina_con_errore(l, codice::stazione_troppo_presto);
-    if (troppo_vicina(s, e, v)) return termina_con_errore(l, codice::stazioni_vicine, posizione);
+        return termina_con_codice(l.s, codice::stazione_troppo_presto);
+    if (troppo_vicina(s, e, v)) return termina_con_codice(l.s, codice::stazioni_vicine, posizione);
 
     l.contatore_stazioni = e + 1;
-    if (e + 1 >= s.prossima_indicazione) return termina_con_errore(l, codice::tabella_piena);
-    return esito_voce::avanti;
+    if (e + 1 >= s.prossima_indicazione) return termina_con_codice(l.s, codice::tabella_piena);
+    return esito_voce::prosegui;
 }
 
 }  // namespace treno

@@ -7,18 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "reader/lettore_campi.h"
+#include "records/esito_voce.h"
 #include "records/posizioni.h"
 #include "records/records.h"
-#include "reader/lettore_campi.h"
 
 namespace treno {
-
-/// What the reading loop does after one handler.
-enum class esito_voce {
-    avanti,          // go on with the next key field
-    chiusura,        // code 15: stop reading, run the closing steps
-    fine_immediata,  // any other code: the document is already deleted, end at once
-};
 
 /// The reader of the train document and what it keeps while reading.
 class lettura_treno {
@@ -64,20 +58,6 @@ void completa_profili(lettura_treno& l);
 /// A computed value kept in a 16-bit or 8-bit field: its low bits.
 inline int16_t bassi_16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 inline uint8_t bassi_8(int64_t v) { return static_cast<uint8_t>(v); }
-
-/// A position whose line still leaves `margine` metres before the last cell:
-/// (p + margine) / 50 not above ultima_cella.
-inline bool entro_le_celle(const stato_compilazione& s, int64_t p, int64_t margine) {
-    return p + margine <= int64_t{metri_per_cella} * s.ultima_cella;
-}
-
-/// Ends the compilation at once on an error: the document is deleted and
-/// the code recorded (with the position, where one is given).
-esito_voce termina_con_errore(lettura_treno& l, int32_t codice);
-esito_voce termina_con_errore(lettura_treno& l, int32_t codice, int32_t posizione);
-
-/// Code 15 for a position beyond the cells: reading stops, closing steps run.
-esito_voce oltre_le_celle(lettura_treno& l, int32_t posizione);
 
 }  // namespace treno
 

@@ -35,6 +35,7 @@
 #include "compila_scenario.h"
 #include "esempi.h"
 #include "output/formato.h"
+#include "reader/grammatica.h"
 #include "records/codici_errore.h"
 #include "support/prova.h"
 
@@ -319,9 +320,119 @@ TEST(riferimento, spiega_esattamente_i_codici_di_errore_del_programma) {
         EXPECT_TRUE(nel_riferimento.emplace(n, riga.substr(due_punti + 2)).second) << "codice ripetuto: " << n;
     }
     std::map<int32_t, std::string> nel_programma;
-    for (int32_t n = 1; n <= 100000; ++n)
-        if (std::string(significato_errore(n)) != significato_errore(-1)) nel_programma[n] = significato_errore(n);
+    for (const codice_con_significato& c : codici_con_significato()) {
+        EXPECT_TRUE(nel_programma.emplace(c.codice, c.significato).second) << "codice ripetuto: " << c.codice;
+        EXPECT_STREQ(significato_errore(c.codice), c.significato);
+    }
     EXPECT_EQ(nel_riferimento, nel_programma);
+}
+
+// The keyword tables of the reference (the tables whose header starts
+// "| Key field contains |") hold exactly the grammar's rows, in the grammar's
+// order: the words matched, the spellings, the section, and the fields with
+// their units. A keyword added to the grammar and not to the reference, or
+// the other way round, fails here.
+std::vector<std::string> celle_della_riga(const std::string& riga) {
+    std::vector<std::string> celle;
+    std::istringstream in(riga.substr(1));
+    for (std::string c; std::getline(in, c, '|');) celle.push_back(c);
+    return celle;
+}
+
+std::vector<std::string> tra_apici_inversi(const std::string& cella) {
+    std::vector<std::string> parole;
+    for (size_t a = cella.find('`'); a != std::string::npos; a = cella.find('`', a)) {
+        const size_t b = cella.find('`', a + 1);
+        if (b == std::string::npos) break;
+        parole.push_back(cella.substr(a + 1, b - a - 1));
+        a = b + 1;
+    }
+    return parole;
+}
+
+// "`p` (m), `g`" -> "p (m), g": each field's name and the unit right after it.
+std::string campi_scritti(const std::string& cella) {
+    std::string r;
+    for (size_t a = cella.find('`'); a != std::string::npos; a = cella.find('`', a)) {
+        const size_t b = cella.find('`', a + 1);
+        if (b == std::string::npos) break;
+        if (!r.empty()) r += ", ";
+        r += cella.substr(a + 1, b - a - 1);
+        a = b + 1;
+        if (cella.compare(a, 2, " (") == 0) {
+            const size_t chiude = cella.find(')', a);
+            r += cella.substr(a, chiude + 1 - a);
+            a = chiude + 1;
+        }
+    }
+    return r;
+}
+
+std::string descrizione(std::vector<std::string> parole, const std::vector<std::string>& forme,
+                        const std::string& sezione, const std::string& campi) {
+    std::sort(parole.begin(), parole.end());
+    std::string d;
+    for (const std::string& p : parole) d += (d.empty() ? "" : " + ") + p;
+    d += " | scritta:";
+    for (const std::string& f : forme) d += " " + f;
+    return d + " | " + sezione + " | " + campi;
+}
+
+TEST(riferimento, le_tabelle_delle_parole_chiave_sono_la_grammatica) {
+    std::vector<std::string> nel_riferimento;
+    std::istringstream in(prova::leggi_file(riferimento));
+    std::vector<std::string> intestazione;
+    for (std::string riga; std::getline(in, riga);) {
+        if (riga.rfind("| Key field contains |", 0) == 0) {
+            intestazione = celle_della_riga(riga);
+            std::getline(in, riga);  // the separator
+            continue;
+        }
+        if (riga.rfind("|", 0) != 0) {
+            intestazione.clear();
+            continue;
+        }
+        if (intestazione.empty()) continue;
+        auto colonna = [&](std::string_view nome) -> std::string {
+            const std::vector<std::string> celle = celle_della_riga(riga);
+            for (size_t i = 0; i < intestazione.size() && i < celle.size(); ++i)
+                if (intestazione[i].find(nome) != std::string::npos) return celle[i];
+            ADD_FAILURE() << "colonna " << nome << " mancante: " << riga;
+            return "";
+        };
+        const std::vector<std::string> sezione = tra_apici_inversi(colonna("Section"));
+        nel_riferimento.push_back(descrizione(tra_apici_inversi(colonna("Key field contains")),
+                                              tra_apici_inversi(colonna("Written")),
+                                              sezione.empty() ? "" : sezione.front(), campi_scritti(colonna("Values"))));
+    }
+    std::vector<std::string> nella_grammatica;
+    for (std::span<const grammatica::parola_chiave> tabella :
+         {std::span<const grammatica::parola_chiave>(grammatica::linea_generale),
+          std::span<const grammatica::parola_chiave>(grammatica::linea_principale),
+          std::span<const grammatica::parola_chiave>(grammatica::treno)})
+        for (const grammatica::parola_chiave& p : tabella) {
+            std::vector<std::string> parole{std::string(p.parola)};
+            if (!p.anche.empty()) parole.emplace_back(p.anche);
+            std::string campi;
+            for (const grammatica::campo& c : p.campi) {
+                if (!campi.empty()) campi += ", ";
+                campi += std::string(c.nome) + (c.unita.empty() ? "" : " (" + std::string(c.unita) + ")");
+            }
+            nella_grammatica.push_back(descrizione(parole, std::vector<std::string>(p.forme.begin(), p.forme.end()),
+                                                   std::string(p.sezione), campi));
+        }
+    // Named one by one, so that a failure says which row to write or drop.
+    auto manca_in = [](const std::vector<std::string>& da, const std::vector<std::string>& in) {
+        std::vector<std::string> mancanti;
+        for (const std::string& d : da)
+            if (std::find(in.begin(), in.end(), d) == in.end()) mancanti.push_back(d);
+        return mancanti;
+    };
+    EXPECT_EQ(manca_in(nella_grammatica, nel_riferimento), std::vector<std::string>{})
+        << "parole chiave della grammatica (reader/grammatica.h) senza la loro riga nel riferimento";
+    EXPECT_EQ(manca_in(nel_riferimento, nella_grammatica), std::vector<std::string>{})
+        << "righe del riferimento che la grammatica non ha";
+    EXPECT_EQ(nel_riferimento, nella_grammatica) << "le righe stanno nell'ordine in cui il compilatore le prova";
 }
 
 // The reference explains each named finding under a heading "### avviso: name"
