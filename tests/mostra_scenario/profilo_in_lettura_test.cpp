@@ -4,9 +4,11 @@
 // straddle its edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <iterator>
 #include <string>
 
@@ -219,6 +221,42 @@ std::vector<caso_guasto> tutti_i_guasti() {
 
 INSTANTIATE_TEST_SUITE_P(profilo_in_lettura, profilo_guasto_da_verificare, ::testing::ValuesIn(tutti_i_guasti()),
                          [](const ::testing::TestParamInfo<caso_guasto>& i) { return std::string(i.param.nome); });
+
+// A file that gives other bytes from its second reading from the start on:
+// as if a program wrote into it while it was shown.
+class sorgente_che_cambia : public sorgente_byte {
+public:
+    sorgente_che_cambia(std::string prima, std::string dopo) : prima_(std::move(prima)), dopo_(std::move(dopo)) {}
+    uint64_t dimensione() const override { return prima_.size(); }
+    size_t leggi(uint64_t posizione, char* dove, size_t n) const override {
+        if (posizione == 0) ++letture_dall_inizio_;
+        const std::string& d = letture_dall_inizio_ > 1 ? dopo_ : prima_;
+        if (posizione >= d.size()) return 0;
+        const size_t quanti = std::min<uint64_t>(n, d.size() - posizione);
+        std::memcpy(dove, d.data() + posizione, quanti);
+        return quanti;
+    }
+
+private:
+    std::string prima_, dopo_;
+    mutable int letture_dall_inizio_ = 0;
+};
+
+// The reading that is the check meets a fault the whole check then does not
+// find: the file changed between the two, and it is refused as such.
+TEST(profilo_in_lettura, cambiato_tra_la_lettura_e_il_controllo) {
+    const std::string buono = profilo_di_prova(15000);
+    std::string guasto = buono;
+    guasto[guasto.size() / 2] = 9;
+    const profilo_scenario p("p", std::make_shared<sorgente_che_cambia>(guasto, buono), 15000, "t", 15000 - 7001);
+    try {
+        scorri_tutte(p);
+        FAIL() << "accettato";
+    } catch (const file_illeggibile& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "p: il file è cambiato durante la lettura (al byte " + std::to_string(buono.size() / 2) + ")");
+    }
+}
 
 // Whole and valid, but of other rows than the table wants: refused in the
 // words that hold the profile against the table.

@@ -359,7 +359,8 @@ void profilo_scenario::verifica() const {
     } catch (const formato_non_valido& e) {
         rifiuta(nome_, e.what());
     }
-    if (conta.elementi / 2 != righe_) rifiuta_righe(nome_, conta.elementi / 2, da_verificare_->tabella, da_verificare_->lunghezza);
+    if (conta.elementi / 2 != righe_)
+        rifiuta_righe(nome_, conta.elementi / 2, da_verificare_->tabella, da_verificare_->lunghezza);
     inizio_colonna_1_ = conta.inizio_colonna_1;
     da_verificare_.reset();
 }
@@ -387,7 +388,8 @@ void profilo_scenario::scorri(const std::function<void()>& da_capo,
         // A fault, or column 1 elsewhere: the whole check says which.
         const uint64_t supposto = inizio_colonna_1_;
         verifica();
-        if (inizio_colonna_1_ == supposto) rifiuta(nome_, "il file è cambiato durante la lettura");
+        if (inizio_colonna_1_ == supposto)
+            rifiuta(nome_, "il file è cambiato durante la lettura" + al_byte(supposto));
         da_capo();
     }
     for (lettore l(*this); const size_t n = l.prossime(letti.data(), lotto);)
