@@ -53,9 +53,13 @@ void lettura_controllata(benchmark::State& stato) {
     }
 }
 
+// The listing, the JSON document and the page read the scenario as the tool
+// does: the profile checked by the description's one reading of it.
+constexpr controllo_profilo come_lo_strumento = controllo_profilo::alla_prima_lettura;
+
 void elenco(benchmark::State& stato) {
     for (auto _ : stato) {
-        const scenario s = decodifica_scenario(nomi, file_incorporati());
+        const scenario s = decodifica_scenario(nomi, file_incorporati(), come_lo_strumento);
         std::string testo = elenco_testo(descrivi(s));
         benchmark::DoNotOptimize(testo.data());
     }
@@ -63,7 +67,7 @@ void elenco(benchmark::State& stato) {
 
 void elenco_json_(benchmark::State& stato) {
     for (auto _ : stato) {
-        const scenario s = decodifica_scenario(nomi, file_incorporati());
+        const scenario s = decodifica_scenario(nomi, file_incorporati(), come_lo_strumento);
         std::string testo = elenco_json(descrivi(s)).dump();
         benchmark::DoNotOptimize(testo.data());
     }
@@ -72,7 +76,7 @@ void elenco_json_(benchmark::State& stato) {
 void pagina(benchmark::State& stato) {
     size_t byte = 0;
     for (auto _ : stato) {
-        const scenario s = decodifica_scenario(nomi, file_incorporati());
+        const scenario s = decodifica_scenario(nomi, file_incorporati(), come_lo_strumento);
         std::string html = pagina_html(descrivi(s), s);
         byte = html.size();
         benchmark::DoNotOptimize(html.data());

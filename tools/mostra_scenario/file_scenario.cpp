@@ -27,9 +27,17 @@ namespace {
 
 std::string al_byte(uint64_t offset) { return " (al byte " + std::to_string(offset) + ")"; }
 
-/// The rows a profile must have for the line length in the table.
+/// The rows a profile must have for a line of `lunghezza` m.
+int64_t righe_attese_profilo(int32_t lunghezza) { return righe_profilo_di(lunghezza); }
 int64_t righe_attese_profilo(const std::array<voce_stazione, voci_tabella>& tabella) {
-    return righe_profilo_di(tabella[voce_generale].fine_m);
+    return righe_attese_profilo(tabella[voce_generale].fine_m);
+}
+
+[[noreturn]] void rifiuta_righe(const std::string& profilo, int64_t righe, const std::string& tabella,
+                                int32_t lunghezza) {
+    throw file_illeggibile(profilo + ": " + std::to_string(righe) + " righe, ma la linea di " +
+                           std::to_string(lunghezza) + " m della tabella " + tabella + " ne vuole " +
+                           std::to_string(righe_attese_profilo(lunghezza)) + ": i file sono di due scenari diversi");
 }
 
 uint16_t u16_in(const char* p) {
@@ -209,14 +217,8 @@ void controlla_coerenza(const scenario& s) {
                                    "): i file sono di due scenari diversi");
     }
 
-    if (s.profilo) {
-        const int64_t righe_attese = righe_attese_profilo(s.tabella);
-        if (static_cast<int64_t>(s.profilo->size()) != righe_attese)
-            throw file_illeggibile(s.nomi.profilo + ": " + std::to_string(s.profilo->size()) +
-                                   " righe, ma la linea di " + std::to_string(lunghezza) + " m della tabella " +
-                                   s.nomi.tabella + " ne vuole " + std::to_string(righe_attese) +
-                                   ": i file sono di due scenari diversi");
-    }
+    if (s.profilo && s.profilo->size() != righe_attese_profilo(s.tabella))
+        rifiuta_righe(s.nomi.profilo, s.profilo->size(), s.nomi.tabella, lunghezza);
 }
 
 }  // namespace
@@ -251,10 +253,19 @@ std::shared_ptr<const sorgente_file> apri_file_scenario(const std::string& perco
     return file;
 }
 
-/// The cells and the table decoded, then the profile checked as it is read,
-/// then the three held against each other.
+/// Whether column 1 can be taken to start halfway through a profile of
+/// `byte` bytes with `righe` rows a column: the file is of a size such rows
+/// can fill (2 to 10 bytes an element) and halves evenly.
+bool dimensione_plausibile(uint64_t byte, int64_t righe) {
+    if (righe < 1 || byte % 2 != 0) return false;
+    const uint64_t r = static_cast<uint64_t>(righe);
+    return byte >= 2 * r * 2 && byte <= 2 * r * 10;
+}
+
+/// The cells and the table decoded, then the profile checked as it is read
+/// (or left to its first reading), then the three held against each other.
 scenario decodifica(const nomi_scenario& nomi, const std::string& celle, const std::string& tabella,
-                    const std::shared_ptr<const sorgente_byte>& profilo) {
+                    const std::shared_ptr<const sorgente_byte>& profilo, controllo_profilo controllo) {
     scenario s;
     s.nomi = nomi;
     // Each decoder names its kind of file and the byte; the path goes in front.
@@ -274,16 +285,27 @@ scenario decodifica(const nomi_scenario& nomi, const std::string& celle, const s
     s.tabella = decodifica(nomi.tabella, tabella, decodifica_tabella);
     if (profilo) {
         if (profilo->dimensione() == 0) rifiuta(nomi.profilo, "file vuoto" + al_byte(0));
-        conta_profilo conta;
-        try {
-            conta = verifica_profilo(*profilo, righe_attese_profilo(s.tabella));
-        } catch (const formato_non_valido& e) {
-            rifiuta(nomi.profilo, e.what());
+        const int64_t attese = righe_attese_profilo(s.tabella);
+        if (controllo == controllo_profilo::alla_prima_lettura && dimensione_plausibile(profilo->dimensione(), attese)) {
+            s.profilo.emplace(nomi.profilo, profilo, attese, nomi.tabella, s.tabella[voce_generale].fine_m);
+        } else {
+            conta_profilo conta;
+            try {
+                conta = verifica_profilo(*profilo, attese);
+            } catch (const formato_non_valido& e) {
+                rifiuta(nomi.profilo, e.what());
+            }
+            s.profilo.emplace(nomi.profilo, profilo, conta.elementi / 2, conta.inizio_colonna_1);
         }
-        s.profilo.emplace(nomi.profilo, profilo, conta.elementi / 2, conta.inizio_colonna_1);
     }
-    controlla_marcatori(s);
-    controlla_coerenza(s);
+    try {
+        controlla_marcatori(s);
+        controlla_coerenza(s);
+    } catch (const file_illeggibile&) {
+        // A fault in the profile's elements comes first, as when it is checked here.
+        if (s.profilo) s.profilo->verifica_elementi();
+        throw;
+    }
     return s;
 }
 
@@ -311,6 +333,68 @@ profilo_scenario::profilo_scenario(std::string nome, std::shared_ptr<const sorge
                                    uint64_t inizio_colonna_1)
     : nome_(std::move(nome)), file_(std::move(file)), righe_(righe), inizio_colonna_1_(inizio_colonna_1) {}
 
+profilo_scenario::profilo_scenario(std::string nome, std::shared_ptr<const sorgente_byte> file, int64_t righe,
+                                   std::string tabella, int32_t lunghezza)
+    : nome_(std::move(nome)),
+      file_(std::move(file)),
+      righe_(righe),
+      inizio_colonna_1_(file_->dimensione() / 2),
+      da_verificare_(attesa{std::move(tabella), lunghezza}) {}
+
+void profilo_scenario::verifica_elementi() const {
+    if (!da_verificare_) return;
+    try {
+        verifica_profilo(*file_, righe_);
+    } catch (const formato_non_valido& e) {
+        rifiuta(nome_, e.what());
+    }
+}
+
+void profilo_scenario::verifica() const {
+    if (!da_verificare_) return;
+    conta_profilo conta;
+    try {
+        conta = verifica_profilo(*file_, righe_);
+    } catch (const formato_non_valido& e) {
+        rifiuta(nome_, e.what());
+    }
+    if (conta.elementi / 2 != righe_)
+        rifiuta_righe(nome_, conta.elementi / 2, da_verificare_->tabella, da_verificare_->lunghezza);
+    inizio_colonna_1_ = conta.inizio_colonna_1;
+    da_verificare_.reset();
+}
+
+void profilo_scenario::scorri(const std::function<void()>& da_capo,
+                              const std::function<void(int64_t, const riga_profilo*, size_t)>& usa) const {
+    constexpr size_t lotto = 512;
+    std::array<riga_profilo, lotto> letti;
+    if (da_verificare_) {
+        // The reading is the check: every element decoded once, and the two
+        // columns must end, row for row, where column 1 starts and where the
+        // file ends. Then the file is what a whole check finds: that many
+        // valid elements, column 1 where it was taken to start.
+        lettore l(*this);
+        l.in_verifica_ = true;
+        try {
+            for (size_t n; (n = l.prossime(letti.data(), lotto)) != 0;)
+                usa(l.indice() - static_cast<int64_t>(n), letti.data(), n);
+            if (l.colonne_[0].qui() == inizio_colonna_1_ && l.colonne_[1].qui() == file_->dimensione()) {
+                da_verificare_.reset();
+                return;
+            }
+        } catch (const lettore::guasto&) {
+        }
+        // A fault, or column 1 elsewhere: the whole check says which.
+        const uint64_t supposto = inizio_colonna_1_;
+        verifica();
+        if (inizio_colonna_1_ == supposto)
+            rifiuta(nome_, "il file è cambiato durante la lettura" + al_byte(supposto));
+        da_capo();
+    }
+    for (lettore l(*this); const size_t n = l.prossime(letti.data(), lotto);)
+        usa(l.indice() - static_cast<int64_t>(n), letti.data(), n);
+}
+
 profilo_scenario::lettore::lettore(const profilo_scenario& p)
     : p_(p), colonne_{cursore_byte(0), cursore_byte(p.inizio_colonna_1_)} {}
 
@@ -333,6 +417,7 @@ valore_profilo profilo_scenario::lettore::prossimo(cursore_byte& c) {
         default: break;
         }
     }
+    if (in_verifica_) throw guasto{};
     // The file was checked whole when it was opened: it has changed since.
     rifiuta(p_.nome_, "il file è cambiato durante la lettura" + al_byte(c.qui()));
 }
@@ -349,6 +434,14 @@ void profilo_scenario::lettore::colonna(int c, riga_profilo* righe, size_t n) {
             const char* const ultimo = base + pronti - 10;
             const char* b = base;
             for (; i < n && b <= ultimo; ++i) {
+                // Four doubles in a row (a plan's points) at once.
+                while (i + 4 <= n && b + 30 <= ultimo && u16_in(b) == valore_profilo::doppio &&
+                       u16_in(b + 10) == valore_profilo::doppio && u16_in(b + 20) == valore_profilo::doppio &&
+                       u16_in(b + 30) == valore_profilo::doppio) {
+                    for (int k = 0; k < 4; ++k, ++i, b += 10)
+                        righe[i][c] = valore_profilo::da_doppio(std::bit_cast<double>(u64_in(b + 2)));
+                }
+                if (i == n || b > ultimo) break;
                 const uint16_t tag = u16_in(b);
                 if (tag == valore_profilo::doppio) {
                     righe[i][c] = valore_profilo::da_doppio(std::bit_cast<double>(u64_in(b + 2)));
@@ -386,8 +479,9 @@ bool profilo_scenario::lettore::prossima(riga_profilo& riga) {
     return true;
 }
 
-scenario decodifica_scenario(const nomi_scenario& nomi, const contenuti_scenario& dati) {
-    return decodifica(nomi, dati.celle, dati.tabella, dati.profilo ? sorgente_in_memoria(*dati.profilo) : nullptr);
+scenario decodifica_scenario(const nomi_scenario& nomi, const contenuti_scenario& dati, controllo_profilo controllo) {
+    return decodifica(nomi, dati.celle, dati.tabella, dati.profilo ? sorgente_in_memoria(*dati.profilo) : nullptr,
+                      controllo);
 }
 
 profilo_scenario profilo_di(const std::string& nome, std::string dati, int64_t righe) {
@@ -411,10 +505,10 @@ std::string leggi_file_scenario(const std::string& percorso, uint64_t massimo) {
     return dati;
 }
 
-scenario leggi_scenario(const nomi_scenario& nomi, bool con_profilo) {
+scenario leggi_scenario(const nomi_scenario& nomi, bool con_profilo, controllo_profilo controllo) {
     const std::string celle = leggi_file_scenario(nomi.celle, byte_massimi_celle);
     const std::string tabella = leggi_file_scenario(nomi.tabella, byte_massimi_tabella);
     std::shared_ptr<const sorgente_byte> profilo;
     if (con_profilo) profilo = apri_file_scenario(nomi.profilo, byte_massimi_profilo);
-    return decodifica(nomi, celle, tabella, profilo);
+    return decodifica(nomi, celle, tabella, profilo, controllo);
 }

@@ -317,7 +317,12 @@ int mostra_scenario(const opzioni_mostra& data, std::ostream& out, std::ostream&
             throw errore_mostra("--documenti non si usa con --confronta, --html, --svg o --json");
         if (o.documenti) controlla_cartella(*o.documenti);
 
-        const scenario s = leggi_scenario(nomi, o.profilo);
+        // What is shown comes from a description, whose one reading of the
+        // profile is also its check (descrivi() reads it before anything else
+        // does); the rebuilt documents read it after a check of its own.
+        const controllo_profilo controllo =
+            o.documenti ? controllo_profilo::alla_lettura_del_file : controllo_profilo::alla_prima_lettura;
+        const scenario s = leggi_scenario(nomi, o.profilo, controllo);
         if (o.documenti) {
             // Its lines quote the files' texts: shown printable, and delivered.
             std::ostringstream righe;
@@ -331,7 +336,7 @@ int mostra_scenario(const opzioni_mostra& data, std::ostream& out, std::ostream&
         d.id.numero_chiesto = scelto.numero;
 
         if (o.confronta) {
-            const scenario altro_s = leggi_scenario(nomi_in_cartella(*o.confronta, scelto.nome, scelto.numero), o.profilo);
+            const scenario altro_s = leggi_scenario(nomi_in_cartella(*o.confronta, scelto.nome, scelto.numero), o.profilo, controllo);
             descrizione_scenario altro = descrivi(altro_s);
             const confronto c = confronta(d, s, altro, altro_s);
             if (o.json)
