@@ -56,11 +56,10 @@ void compilazione_incorporati(benchmark::State& stato) {
         s->file = &fs;
         fs.file[percorso_linea_txt(*s)] = d.linea;
         fs.file[percorso_treno_txt(*s)] = d.treno;
-        if (!compila_e_posiziona(*s, 1) || s->codice_errore != 0 || identita_occupata(*s) != 0) {
+        if (!compila_e_posiziona(*s, 1) || s->codice_errore != 0 || timbra_identita(*s) != 0) {
             stato.SkipWithError("i documenti incorporati non compilano senza errori");
             break;
         }
-        timbra_identita(*s);
         auto binari = codifica_binari(*s);
         benchmark::DoNotOptimize(binari.data());
     }

@@ -4,6 +4,7 @@
 // the same bytes. The counter "byte_pagina" is the page's size.
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "descrizione.h"
@@ -28,7 +29,7 @@ const contenuti_scenario& file_incorporati() {
         s.file = &fs;
         dati_linea(s);
         dati_treno(s);
-        memorizza_percorso(s, 1);
+        if (memorizza_percorso(s, 1) != 0) throw std::logic_error("identità dello scenario incorporato già occupata");
         return contenuti_scenario{fs.leggi(percorso_celle(s)), fs.leggi(percorso_tabella(s)),
                                   fs.leggi(percorso_profilo_linea(s))};
     }();
@@ -52,9 +53,13 @@ void lettura_controllata(benchmark::State& stato) {
     }
 }
 
+// The listing, the JSON document and the page read the scenario as the tool
+// does: the profile checked by the description's one reading of it.
+constexpr controllo_profilo come_lo_strumento = controllo_profilo::alla_prima_lettura;
+
 void elenco(benchmark::State& stato) {
     for (auto _ : stato) {
-        const scenario s = decodifica_scenario(nomi, file_incorporati());
+        const scenario s = decodifica_scenario(nomi, file_incorporati(), come_lo_strumento);
         std::string testo = elenco_testo(descrivi(s));
         benchmark::DoNotOptimize(testo.data());
     }
@@ -62,7 +67,7 @@ void elenco(benchmark::State& stato) {
 
 void elenco_json_(benchmark::State& stato) {
     for (auto _ : stato) {
-        const scenario s = decodifica_scenario(nomi, file_incorporati());
+        const scenario s = decodifica_scenario(nomi, file_incorporati(), come_lo_strumento);
         std::string testo = elenco_json(descrivi(s)).dump();
         benchmark::DoNotOptimize(testo.data());
     }
@@ -71,7 +76,7 @@ void elenco_json_(benchmark::State& stato) {
 void pagina(benchmark::State& stato) {
     size_t byte = 0;
     for (auto _ : stato) {
-        const scenario s = decodifica_scenario(nomi, file_incorporati());
+        const scenario s = decodifica_scenario(nomi, file_incorporati(), come_lo_strumento);
         std::string html = pagina_html(descrivi(s), s);
         byte = html.size();
         benchmark::DoNotOptimize(html.data());

@@ -29,7 +29,7 @@ bool controllo::posizione_valida(int64_t p, int64_t margine) {
         return false;
     }
     const int64_t ultima = static_cast<int64_t>(celle_.size()) - 1;
-    if (p + margine > metri_per_cella * ultima) {
+    if (!entro_il_margine(p, margine, ultima)) {
         if (documento_ == doc::linea && riga_fuori_linea_ == 0) {
             riga_fuori_linea_ = riga_posizione_ == riga_campo_ ? riga_posizione_ : riga_campo_;
             // The compiler reads no more of the line: the train finds the
@@ -65,7 +65,7 @@ bool controllo::posizione_valida(int64_t p, int64_t margine) {
 }
 
 bool controllo::posizione_valida_silenziosa(int64_t p, int64_t margine) const {
-    return celle_note() && p + margine <= metri_per_cella * (static_cast<int64_t>(celle_.size()) - 1);
+    return celle_note() && entro_il_margine(p, margine, static_cast<int64_t>(celle_.size()) - 1);
 }
 
 void controllo::arrotondata(int64_t p, int64_t cella) {
@@ -128,7 +128,7 @@ bool controllo::cella_assente(const char* cosa) {
 }
 
 void controllo::cella_identita(int64_t cella, int64_t valore_1, int64_t valore_2, const char* cosa) {
-    if (cella != 1) return;
+    if (cella != ::cella_identita) return;
     const std::string perche =
         std::string(cosa) + " nella cella 1 (i primi 100 m), dove il compilatore timbra l'identità dello scenario";
     if (static_cast<int16_t>(valore_1) != 0)
@@ -242,11 +242,11 @@ void controllo::passo_dei_codici() {
     };
     osservatore_codici osservatore;
     osservatore.posato = [&](int64_t cella, int64_t esaminata) {
-        if (cella != 1) return;
+        if (cella != ::cella_identita) return;
         const rallentamento_nelle_celle* r = rallentamento_in(esaminata);
         if (r == nullptr) return;
         segnala(gravita::errore, "codice_nella_cella_1",
-                "il passo dei codici mette un punto di codice (180) prima dell'inizio di questo rallentamento "
+                "il passo dei codici mette un punto di codice (" + n(valore_codice_posato) + ") prima dell'inizio di questo rallentamento "
                 "(cella " + n(esaminata) + ") nella cella 1, dove il compilatore timbra l'identità dello scenario, "
                 "perché le celle 3 e 2 sono occupate (" + descrivi(3) + "; " + descrivi(2) +
                     "): la compilazione finirà con l'errore 1250; sposta il rallentamento o libera una di quelle "

@@ -26,15 +26,11 @@ namespace verifica {
 
 using doc = documento_controllato;
 
-inline constexpr int64_t lunghezza_massima = 1000000;
-inline constexpr int64_t tratto_oltre_la_fine = 7000;
-inline constexpr int64_t margine_linea = 100;    // a line-document item needs 100 m before the last cell
-inline constexpr int64_t margine_oggetti = 100;  // so do signals, slowdowns, code cuts and the profiles
-inline constexpr int64_t margine_stazione = 800;
+// The placement rules and their constants (the extension past the end, the
+// margins, the table's entries, ...) are the compilers', in records/regole.h.
 // Plausibility: values that fit their fields but that no route means.
 inline constexpr int64_t velocita_plausibile = 300;  // km/h: no train of this kind runs faster
 inline constexpr int64_t pendenza_plausibile = 60;   // per mille, up or down
-inline constexpr int32_t prima_voce_indicazione = 80;
 inline constexpr size_t byte_massimi_nome = 65535;  // the stored text has a 16-bit length
 
 // ---- text (testo.cpp) and keywords (parole_chiave.cpp) ----

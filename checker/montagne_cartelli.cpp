@@ -10,7 +10,7 @@ void controllo::montagna() {
     const int32_t inizio = posizione_campo("inizio del lato di montagna");
     const int32_t fine = numero("fine del lato di montagna");
     numero("tipo del lato di montagna");
-    const bool valida = posizione_valida(inizio, margine_linea);
+    const bool valida = posizione_valida(inizio, margine_oggetti);
     if (!valida && !cella_assente_) return;
     if (++montagne_ >= voci_montagna) {
         errore_voce(codice::guasto, "più di " + n(voci_montagna - 1) + " lati di montagna");
@@ -32,14 +32,14 @@ void controllo::cartello_v_max() {
     int32_t v[9];
     v[0] = posizione_campo("posizione del cartello");
     for (int k = 1; k < 9; ++k) v[k] = numero("valore del cartello", larghezza::b32, k >= 5 && k <= 7);
-    if (!posizione_valida(v[0], margine_linea)) {
+    if (!posizione_valida(v[0], margine_oggetti)) {
         cella_assente("il cartello di velocità massima");
         return;
     }
     const int64_t cella = cella_con_uno(v[0]);
     arrotondata(v[0], cella);
     for (int k = 1; k <= 3; ++k) {
-        const int64_t somma = dividi_arrotonda(int64_t{v[k + 4]} + 100 * int64_t{v[k]}, 5);
+        const int64_t somma = velocita_impacchettate(v[k], v[k + 4]);
         if (somma < std::numeric_limits<int16_t>::min() || somma > std::numeric_limits<int16_t>::max())
             errore_voce(codice::guasto, "velocità del cartello oltre i 16 bit");
     }
@@ -52,8 +52,8 @@ void controllo::cartello_v_max() {
                                                       : ""));
             break;
         }
-    const int64_t valore_1 = dividi_arrotonda(int64_t{v[5]} + 100 * int64_t{v[1]}, 5);
-    const int64_t valore_2 = dividi_arrotonda(int64_t{v[6]} + 100 * int64_t{v[2]}, 5);
+    const int64_t valore_1 = velocita_impacchettate(v[1], v[5]);
+    const int64_t valore_2 = velocita_impacchettate(v[2], v[6]);
     if (occupa(cella, cella_cartello_v_max, "il cartello di velocità massima", codice::cartello_occupato)) {
         cella_identita(cella, valore_1, valore_2, "il cartello di velocità massima");
         troncato(int64_t{v[4]} * 10 + v[8], 16, "strisces × 10 + strisced del cartello");
@@ -64,7 +64,7 @@ void controllo::cartello_indicatore() {
     const int32_t p = posizione_campo("posizione del cartello");
     const std::string t = testo();
     if (dentro_la_voce()) testo_mostrato(t, "il testo del cartello");
-    if (!posizione_valida(p, margine_linea)) {
+    if (!posizione_valida(p, margine_oggetti)) {
         cella_assente("il cartello di indicazione");
         return;
     }

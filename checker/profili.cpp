@@ -38,7 +38,7 @@ void controllo::profilo_treno(bool velocita) {
             }
         }
         velocita_attesa_ = {v, riga_campo_, colonna_campo_, false};
-        const int64_t codice_v = dividi_arrotonda(v, 5);
+        const int64_t codice_v = dividi_arrotonda(v, km_h_per_codice);
         if (codice_v >= 0 && codice_v <= 255 && v % 5 != 0)
             avviso("velocita_arrotondata", "velocità " + n(v) + " km/h memorizzata a passi di 5: diventa " +
                                                n(codice_v * 5));
@@ -61,7 +61,7 @@ void controllo::profilo_treno(bool velocita) {
 // the finding names the speed's own.
 void controllo::usa_velocita(bool alla_chiusura) {
     velocita_da_usare& v = velocita_attesa_;
-    const int64_t codice_v = dividi_arrotonda(v.valore, 5);
+    const int64_t codice_v = dividi_arrotonda(v.valore, km_h_per_codice);
     if (v.segnalata || (codice_v >= 0 && codice_v <= 255)) return;
     v.segnalata = true;
     const std::string perche = "velocità " + n(v.valore) + " km/h: il suo quinto non sta in 0..255";

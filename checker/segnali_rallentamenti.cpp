@@ -27,7 +27,8 @@ void controllo::segnale() {
     troncato(int64_t{v[3]} * 10 + v[8], 16, "s2 × 10 + d2 del segnale");
     troncato(int64_t{v[4]} * 10 + v[9], 16, "s3 × 10 + d3 del segnale");
     troncato(int64_t{v[5]} * 10 + int64_t{v[1]} * 3 + v[6], 16, "rapp × 10 + sx × 3 + dx del segnale");
-    if (v[1] == 2) troncato(v[10] >= 1 && v[10] <= 100 ? 101 : v[10], 8, "il tempo del segnale");
+    if (v[1] == sx_con_tempo)
+        troncato(v[10] >= 1 && v[10] < tempo_minimo_segnale ? tempo_minimo_segnale : v[10], 8, "il tempo del segnale");
     for (int64_t k : {1, 4})
         troncato((int64_t{v[1]} * 3 + v[6]) * 10 + k, 8,
                  "(sx × 3 + dx) × 10 + " + n(k) + " dei preavvisi del segnale");

@@ -43,16 +43,16 @@ void controllo::chiavi_generali(const std::string& f) {
 
 void controllo::lunghezza() {
     const int32_t l = numero("lunghezza della linea");
-    if (l > lunghezza_massima) {
+    if (l > lunghezza_massima_linea) {
         errore(codice::lunghezza_eccessiva, "lunghezza della linea " + n(l) + " m oltre 1000000 m");
         return;
     }
-    const int64_t ultima = dividi_arrotonda(int64_t{l} + tratto_oltre_la_fine, metri_per_cella);
+    const int64_t ultima = ultima_cella_di(l);
     if (ultima < 0) {
         errore(codice::guasto, "lunghezza della linea " + n(l) + " m: non resta alcuna cella");
         return;
     }
-    if (profilo_ && int64_t{l} + tratto_oltre_la_fine < 0) {
+    if (profilo_ && righe_profilo_di(l) < 1) {
         errore(codice::guasto, "lunghezza della linea " + n(l) + " m: il tracciato non ha alcuna riga");
         return;
     }
@@ -143,14 +143,14 @@ void controllo::fine_sezione_generale() {
     for (size_t i = 0; i < 3; ++i)
         if (progressive_[i]) tdu[i] = progressive_[i]->terna;
     for (const terna_progressiva& t : ordina_progressive(tdu))
-        if (t.segnale == 1 && t.valore > std::numeric_limits<int32_t>::max() - 100) {
+        if (t.segnale == 1 && t.valore > std::numeric_limits<int32_t>::max() - aggiunta_progressiva_segnata) {
             segnala(gravita::errore, n(codice::guasto),
                     "il valore di progressiva " + n(t.valore) + " con il segno 1 supera i 32 bit quando vi si "
                     "aggiungono 100",
                     riga_campo_, 0);
             return;
         }
-    if (profilo_ && (!celle_note() || lunghezza_ + tratto_oltre_la_fine < 1)) {
+    if (profilo_ && (!celle_note() || righe_profilo_di(lunghezza_) < 2)) {
         segnala(gravita::errore, n(codice::guasto),
                 !celle_note() ? "la linea non ha celle né tracciato, perché la sezione [generale] non ne dà la "
                                 "lunghezza ('lunghezza percorso')"

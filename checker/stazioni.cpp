@@ -15,11 +15,11 @@ void controllo::stazione() {
                                            "occupano la parte alta)");
     const int32_t p = posizione_campo("posizione della stazione");
     const bool valida = posizione_valida(p, margine_stazione);
-    if (valida && p % metri_per_cella != 0)
+    if (valida && p % passo_posizione_stazione != 0)
         errore(codice::stazione_posizione, "posizione della stazione " + n(p) + " m non multipla di 50");
     const int32_t categoria = numero("categoria della stazione", larghezza::b8);
     const int32_t lunghezza = numero("lunghezza della stazione");
-    if (lunghezza % 100 != 0)
+    if (lunghezza % passo_lunghezza_stazione != 0)
         errore(codice::stazione_lunghezza, "lunghezza della stazione " + n(lunghezza) + " m non multipla di 100");
     numero("opzione della stazione", larghezza::b8);
     numero("opzione della stazione", larghezza::b8);
@@ -57,10 +57,8 @@ void controllo::stazione() {
     }
     if (!valida) return;
     // The station's area, as the compiler works it out.
-    const bool c56 = categoria == 5 || categoria == 6, c78 = categoria == 7 || categoria == 8;
-    int64_t inizio = int64_t{p} - lunghezza / 2, fine = int64_t{p} + lunghezza / 2 + (opzione_d != 0 ? 50 : 0);
-    if (c56) inizio = int64_t{p} - lunghezza, fine = int64_t{p} + 150;
-    if (c78) inizio = int64_t{p} - lunghezza, fine = int64_t{p} + lunghezza;
+    const area_stazione area = area_di_stazione(p, lunghezza, categoria, opzione_d != 0);
+    const int64_t inizio = area.inizio, fine = area.fine;
     // The area is stored in 32 bits: a length near their edge takes it past them.
     for (const int64_t estremo : {inizio, fine})
         if (estremo < std::numeric_limits<int32_t>::min() || estremo > std::numeric_limits<int32_t>::max()) {
@@ -68,7 +66,8 @@ void controllo::stazione() {
                                             " m, va oltre i 32 bit");
             return;
         }
-    if (categoria < 25 && lunghezza % 100 == 0 && p % metri_per_cella == 0) {
+    if (categoria < prima_categoria_senza_celle && lunghezza % passo_lunghezza_stazione == 0 &&
+        p % passo_posizione_stazione == 0) {
         const int64_t f = fine / metri_per_cella;
         if (f - 1 <= 1)
             errore_voce(codice::stazione_troppo_presto, significato_errore(codice::stazione_troppo_presto));
@@ -76,7 +75,7 @@ void controllo::stazione() {
             fermata(f - 1);
     }
     // The compiler compares the area's start with the previous area's end.
-    if (e > 1 && stazione_precedente_ && inizio - 350 < stazione_precedente_->fine_area) {
+    if (e > 1 && stazione_precedente_ && inizio - distanza_minima_stazioni < stazione_precedente_->fine_area) {
         if (p < stazione_precedente_->posizione)
             errore_voce(codice::stazioni_vicine, "la stazione a " + n(p) + " m viene prima della precedente (a " +
                                                      n(stazione_precedente_->posizione) +

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "records/codici_errore.h"
-#include "platform/piattaforma.h"
+#include "records/regole.h"
 
 namespace {
 
@@ -11,10 +11,6 @@ constexpr std::string_view suffisso_identita = "kkmmppqqrrssttvvwwzzbbddff";
 constexpr int caratteri_contati = 25;
 static_assert(suffisso_identita.size() >= caratteri_contati,
               "the suffix alone gives the identity text its counted characters");
-
-constexpr int16_t marcatore_tabella = 610;
-constexpr int16_t marcatore_celle = 5121;
-constexpr int cella_intestazione = 1;
 
 char minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -47,29 +43,22 @@ int32_t codice_gara_st(const stato_compilazione& s) {
 }
 
 int32_t identita_occupata(const stato_compilazione& s) {
-    if (s.celle.size() <= cella_intestazione) return codice::nessuno;
+    if (s.celle.size() <= cella_identita) return codice::nessuno;
     const voce_stazione& voce = s.tabella_stazioni[voce_scenario];
-    const cella& intestazione = s.celle[cella_intestazione];
+    const cella& intestazione = s.celle[cella_identita];
     if (voce.numero_a != 0 || intestazione.valore_1 != 0) return codice::marcatore_occupato;
     if (voce.tempo_s != 0 || intestazione.valore_2 != 0) return codice::identita_occupata;
     return codice::nessuno;
 }
 
-void timbra_identita(stato_compilazione& s) {
-    if (s.celle.size() <= cella_intestazione) return;  // the compiler created no cells
+int32_t timbra_identita(stato_compilazione& s) {
+    if (s.celle.size() <= cella_identita) return codice::nessuno;  // the compiler created no cells
+    if (const int32_t occupata = identita_occupata(s); occupata != codice::nessuno) return occupata;
     voce_stazione& voce = s.tabella_stazioni[voce_scenario];
-    cella& intestazione = s.celle[cella_intestazione];
-
-    if (voce.numero_a != 0 || intestazione.valore_1 != 0) errore(s, std::to_string(codice::marcatore_occupato));
+    cella& intestazione = s.celle[cella_identita];
     voce.numero_a = marcatore_tabella;
     intestazione.valore_1 = marcatore_celle;
-
-    if (voce.tempo_s != 0 || intestazione.valore_2 != 0) errore(s, std::to_string(codice::identita_occupata));
     voce.tempo_s = codice_gara_st(s);
     intestazione.valore_2 = static_cast<int16_t>(codice_gara_og(s));
-}
-
-void errore(stato_compilazione& s, const std::string& a) {
-    s.risposta = piattaforma::mostra_messaggio(" Errore n. " + a);
-    piattaforma::termina(1);
+    return codice::nessuno;
 }

@@ -25,10 +25,8 @@ int32_t codice_gara_st(const stato_compilazione& s);
 /// are free or there is no cell 1.
 int32_t identita_occupata(const stato_compilazione& s);
 
-/// Stamps markers 610 (entry 85) and 5121 (cell 1) and the two identity codes;
-/// a slot already taken ends the run through errore (1250 or 1251). With no
-/// cell 1 there is nothing to stamp.
-void timbra_identita(stato_compilazione& s);
-
-/// The program's only message: " Errore n. " and `a`; then the process ends.
-[[noreturn]] void errore(stato_compilazione& s, const std::string& a);
+/// Stamps markers 610 (entry 85) and 5121 (cell 1) and the two identity codes,
+/// and returns 0. When a slot is already taken it stamps nothing and returns
+/// the code identita_occupata gives (1250 or 1251): the caller reports it
+/// and ends the run. With no cell 1 there is nothing to stamp (0).
+[[nodiscard]] int32_t timbra_identita(stato_compilazione& s);

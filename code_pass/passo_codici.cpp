@@ -5,18 +5,14 @@
 
 #include "records/codici_errore.h"
 #include "records/posizioni.h"
+#include "records/regole.h"
 
 namespace {
 
 // Set for the length of one call of posiziona_codici, on its own thread.
 thread_local const osservatore_codici* osservatore_attuale = nullptr;
 
-constexpr int16_t valore_codice_posto = 180;       // the code value this pass gives
-constexpr int32_t velocita_con_codici_interni = 110;  // slowdowns below it get code points inside
-constexpr int32_t passo_codici_interni = 8;        // one code point every 8 cells (400 m)
-constexpr int32_t celle_prima_dell_avviso = 20;    // how far back from a warning board signals count
 constexpr int32_t primo_segnale_trattato = 3;      // a signal below cell 3 has no two cells before it
-constexpr int32_t portata_dopo_la_fine = 12;       // how far after a slowdown end a signal is sought
 
 /// The last cell of the array (ultima_cella as the compiler creates them).
 int64_t ultima(const stato_compilazione& s) { return static_cast<int64_t>(s.celle.size()) - 1; }
@@ -41,7 +37,7 @@ bool di_tipo(stato_compilazione& s, int64_t n, uint8_t tipo) {
 void metti_codice(stato_compilazione& s, int64_t n) {
     cella& c = *esistente(s, n);
     c.tipo_cella = cella_codice_con_valore;
-    c.valore_1 = valore_codice_posto;
+    c.valore_1 = valore_codice_posato;
     ++s.codici_posati;
     if (osservatore_attuale != nullptr && osservatore_attuale->posato) osservatore_attuale->posato(n, s.indice);
 }
@@ -49,7 +45,7 @@ void metti_codice(stato_compilazione& s, int64_t n) {
 /// A code point already in cell n keeps the lower of its value and 180.
 void abbassa_codice(stato_compilazione& s, int64_t n) {
     cella& c = *esistente(s, n);
-    c.valore_1 = static_cast<int16_t>(minimo(valore_codice_posto, c.valore_1));
+    c.valore_1 = static_cast<int16_t>(minimo(valore_codice_posato, c.valore_1));
 }
 
 void segna(stato_compilazione& s, int32_t codice, int64_t cella_errore) {
@@ -154,9 +150,7 @@ void codice_prima_del_segnale_dopo(stato_compilazione& s) {
 
 /// Step 2: the slowdown starting in cell s.indice.
 void codici_del_rallentamento(stato_compilazione& s) {
-    codice_prima_dell_inizio(s, 5);
-    codice_prima_dell_inizio(s, 11);
-    codice_prima_dell_inizio(s, 18);
+    for (int32_t distanza : distanze_prima_dell_inizio) codice_prima_dell_inizio(s, distanza);
     if (s.celle[static_cast<size_t>(s.indice)].valore_1 < velocita_con_codici_interni)
         codici_dentro_il_rallentamento(s);
     else

@@ -9,7 +9,7 @@
 #include "platform/piattaforma.h"
 #include "platform/sistema_file.h"
 
-void genera_scenario(stato_compilazione& s) {
+int32_t genera_scenario(stato_compilazione& s) {
     s.nome_scenario = nome_scenario_fisso;
     s.numero_treno = numero_treno_fisso;
     piattaforma::mostra_attesa();
@@ -25,17 +25,24 @@ void genera_scenario(stato_compilazione& s) {
     piattaforma::sistema_file* disco = s.file;
     file_della_build della_build(*disco);
     s.file = &della_build;
+    int32_t identita = codice::nessuno;
     try {
         dati_note(s);
         dati_rallentamenti(s);
         dati_scheda(s);
-        memorizza_percorso(s, 1);
+        identita = memorizza_percorso(s, 1);
     } catch (...) {
         s.file = disco;
         throw;
     }
     s.file = disco;
-    della_build.scrivi_insieme();
+    // An identity slot already taken ends the run with nothing of the set written.
+    if (identita == codice::nessuno) della_build.scrivi_insieme();
+    return identita;
+}
+
+void mostra_errore_identita(stato_compilazione& s, int32_t codice) {
+    s.risposta = piattaforma::mostra_messaggio(" Errore n. " + std::to_string(codice));
 }
 
 std::string rapporto_errore_build(const stato_compilazione& s) {
@@ -45,11 +52,16 @@ std::string rapporto_errore_build(const stato_compilazione& s) {
 }
 
 int esegui_build(stato_compilazione& s, const std::function<std::string()>& cartella) {
+    int32_t identita = codice::nessuno;
     try {
         s.cartella = cartella();
-        genera_scenario(s);
+        identita = genera_scenario(s);
     } catch (const std::exception& e) {
         piattaforma::segnala_guasto(std::string("genera_scenario: ") + e.what());
+        return 1;
+    }
+    if (identita != codice::nessuno) {
+        mostra_errore_identita(s, identita);
         return 1;
     }
     const std::string rapporto = rapporto_errore_build(s);

@@ -1,6 +1,7 @@
 #include "driver/memorizza_percorso.h"
 
 #include "code_pass/codici_identita.h"
+#include "records/codici_errore.h"
 #include "records/nomi_file.h"
 #include "output/formato.h"
 #include "code_pass/passo_codici.h"
@@ -25,12 +26,18 @@ bool compila_e_posiziona(stato_compilazione& s, int32_t j) {
 
 std::vector<piattaforma::file_da_scrivere> file_binari(const stato_compilazione& s) {
     std::vector<piattaforma::file_da_scrivere> file;
-    if (s.genera_profilo != 0)
-        file.push_back({percorso_profilo_linea(s), [&s](const piattaforma::emetti_byte& emetti) {
-                            scrivi_profilo(s.profilo_linea, emetti);
-                        }});
-    file.push_back(piattaforma::file_con(percorso_tabella(s), codifica_tabella(s.tabella_stazioni)));
-    file.push_back(piattaforma::file_con(percorso_celle(s), codifica_celle(s.celle)));
+    for (binario b : binari_della_build(s.genera_profilo != 0)) {
+        const std::string percorso = percorso_binario(s, b);
+        switch (b) {
+        case binario::profilo_linea:
+            file.push_back({percorso, [&s](const piattaforma::emetti_byte& emetti) {
+                                scrivi_profilo(s.profilo_linea, emetti);
+                            }});
+            break;
+        case binario::tabella: file.push_back(piattaforma::file_con(percorso, codifica_tabella(s.tabella_stazioni))); break;
+        case binario::celle: file.push_back(piattaforma::file_con(percorso, codifica_celle(s.celle))); break;
+        }
+    }
     return file;
 }
 
@@ -46,9 +53,10 @@ std::vector<file_binario> codifica_binari(const stato_compilazione& s) {
     return binari;
 }
 
-void memorizza_percorso(stato_compilazione& s, int32_t j) {
-    if (!compila_e_posiziona(s, j)) return;
-    timbra_identita(s);
+int32_t memorizza_percorso(stato_compilazione& s, int32_t j) {
+    if (!compila_e_posiziona(s, j)) return codice::nessuno;
+    if (const int32_t identita = timbra_identita(s); identita != codice::nessuno) return identita;
     // The three files go in place together once all are written whole.
     s.file->sostituisci_insieme(file_binari(s));
+    return codice::nessuno;
 }

@@ -12,8 +12,10 @@
 /// Compiles the documents in s.cartella and writes the binary files there.
 /// `j` non-zero asks for the line profile too. Build errors stay in
 /// s.codice_errore; when the compiler created no cells no file is written.
+/// Returns the outcome of the identity stamping: 0, or 1250 or 1251 for a
+/// slot already taken, and then no file is written; the caller reports it.
 /// A failing file operation throws piattaforma::errore_file.
-void memorizza_percorso(stato_compilazione& s, int32_t j);
+[[nodiscard]] int32_t memorizza_percorso(stato_compilazione& s, int32_t j);
 
 /// The compile and the code placement, without stamping or writing. False
 /// when the compiler created no cells: there is nothing to stamp or write.

@@ -31,9 +31,11 @@
 #include <string_view>
 
 #include "driver/genera_scenario.h"
+#include "driver/memorizza_percorso.h"
 #include "records/codici_errore.h"
 #include "records/nomi_file.h"
 #include "records/records.h"
+#include "records/regole.h"
 #include "fuzz/documenti_in_ingresso.h"
 #include "fuzz/verifica.h"
 #include "code_pass/codici_identita.h"
@@ -46,7 +48,6 @@ namespace {
 
 using piattaforma::file_in_memoria;
 
-constexpr size_t lunghezza_massima_testo = 65535;  // the 16-bit length prefix of a table text
 
 std::string numero(int64_t n) { return std::to_string(n); }
 
@@ -128,7 +129,7 @@ void verifica_tabella(std::array<voce_stazione, voci_tabella> scritta, std::stri
         VERIFICA(false, std::string("file della tabella illeggibile: ") + e.what());
     }
     for (voce_stazione& v : scritta)
-        if (v.nome_voce.size() > lunghezza_massima_testo) v.nome_voce.resize(lunghezza_massima_testo);
+        if (v.nome_voce.size() > byte_massimi_testo) v.nome_voce.resize(byte_massimi_testo);
     for (size_t n = 0; n < scritta.size(); ++n)
         VERIFICA(letta[n] == scritta[n], "voce " + numero(static_cast<int64_t>(n)) + " diversa dopo la rilettura");
 }
@@ -173,15 +174,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     VERIFICA(s.celle.size() == celle_compilate, "il passo dei codici ha cambiato il numero delle celle");
     VERIFICA(codice_noto(s.codice_errore), "codice " + numero(s.codice_errore) + " sconosciuto al rapporto");
 
-    if (identita_occupata(s) != codice::nessuno) return 0;  // the run would end here through errore
-    timbra_identita(s);
+    // A slot already taken stamps nothing, and the run ends there.
+    const voce_stazione voce_prima = s.tabella_stazioni[voce_scenario];
+    const cella cella_prima = s.celle.size() > cella_identita ? s.celle[cella_identita] : cella{};
+    if (const int32_t identita = timbra_identita(s); identita != codice::nessuno) {
+        VERIFICA(identita == identita_occupata(s), "la timbratura dice " + numero(identita));
+        VERIFICA(s.tabella_stazioni[voce_scenario] == voce_prima && s.celle[cella_identita] == cella_prima,
+                 "timbrato qualcosa con lo spazio dell'identità occupato");
+        return 0;
+    }
 
-    std::vector<piattaforma::file_da_scrivere> uscite;
-    if (s.genera_profilo != 0)
-        uscite.push_back({profilo, [&s](const piattaforma::emetti_byte& emetti) { scrivi_profilo(s.profilo_linea, emetti); }});
-    uscite.push_back(piattaforma::file_con(tabella, codifica_tabella(s.tabella_stazioni)));
-    uscite.push_back(piattaforma::file_con(celle, codifica_celle(s.celle)));
-    file.sostituisci_insieme(uscite);
+    file.sostituisci_insieme(file_binari(s));
     // The rows computed on demand are what the writer streamed.
     if (s.genera_profilo != 0) verifica_profilo(tutte_le_righe(s.profilo_linea), file.leggi(profilo));
     verifica_tabella(s.tabella_stazioni, file.leggi(tabella));

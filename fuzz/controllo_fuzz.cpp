@@ -54,9 +54,8 @@ compilato compila(const fuzz::documenti_in_ingresso& d) {
     c.codice = s.codice_errore;
     c.posizione = s.posizione_errore;
     if (!celle) return c;
-    c.identita = identita_occupata(s);
+    c.identita = timbra_identita(s);
     if (c.identita != codice::nessuno) return c;
-    timbra_identita(s);
     c.binari = codifica_binari(s);
     return c;
 }

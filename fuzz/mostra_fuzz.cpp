@@ -14,13 +14,20 @@
 // - the description, the listing, the JSON document (valid UTF-8, or its
 //   dump throws), the drawing and the page are made without a fault; the
 //   items come by position; the drawing holds no script;
+// - with the profile's check left to its first reading (the description's),
+//   the files are refused in the same words, or described alike;
+// - the plan's length is the sum of each row's distance from the one before,
+//   added one row after another, to the bit;
 // - a scenario compared with itself shows no change;
 // - documents are rebuilt from any records without a fault: either they
 //   give the same records, or the differences are listed (at most 100, the
 //   rest counted).
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     if (bandiere & 1) contenuti.profilo = std::string(in);
 
     const nomi_scenario nomi{"celle.dat", "tabella.sim", "profilo.dat"};
+    // The profile's check left to its first reading, the description's:
+    // refused in the same words, or described alike.
+    std::optional<std::string> rifiuto_differito;
+    std::optional<descrizione_scenario> differita;
+    try {
+        const scenario letto = decodifica_scenario(nomi, contenuti, controllo_profilo::alla_prima_lettura);
+        differita = descrivi(letto);
+        VERIFICA(!letto.profilo || letto.profilo->verificato(), "profilo non verificato dalla descrizione");
+    } catch (const file_illeggibile& e) {
+        rifiuto_differito = e.what();
+    }
     scenario s;
     try {
         s = decodifica_scenario(nomi, contenuti);
@@ -67,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
         VERIFICA(m.rfind("celle.dat: ", 0) == 0 || m.rfind("tabella.sim: ", 0) == 0 ||
                      m.rfind("profilo.dat: ", 0) == 0,
                  m);
+        VERIFICA(rifiuto_differito == m, m + " / " + rifiuto_differito.value_or("accettato"));
         return 0;
     }
+    VERIFICA(!rifiuto_differito, *rifiuto_differito);
     VERIFICA(!s.celle.empty(), "celle vuote accettate");
     VERIFICA(s.profilo.has_value() == ((bandiere & 1) != 0), "profilo");
     const int64_t lunghezza = s.tabella[voce_generale].fine_m;
@@ -87,6 +107,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     }
 
     descrizione_scenario d = descrivi(s);
+    auto bit = [](const std::optional<double>& v) { return v ? std::optional(std::bit_cast<uint64_t>(*v)) : std::nullopt; };
+    VERIFICA(bit(differita->lunghezza_tracciato) == bit(d.lunghezza_tracciato) &&
+                 differita->riga_tracciato == d.riga_tracciato && differita->curve == d.curve &&
+                 differita->righe_curve_diverse == d.righe_curve_diverse,
+             "descrizioni diverse");
+    if (s.profilo) {
+        // The plan's length: each row's distance from the one before, summed
+        // one row after another.
+        const std::vector<riga_profilo> intere = decodifica_profilo(*contenuti.profilo);
+        auto tracciata = [](const riga_profilo& x) {
+            return x[0].tag != valore_profilo::vuoto && x[1].tag != valore_profilo::vuoto;
+        };
+        const int64_t fino_a = std::min<int64_t>(std::max<int32_t>(lunghezza, 0), s.profilo->size() - 1);
+        std::optional<double> somma;
+        int64_t ultima = 0;
+        if (fino_a >= 1 && tracciata(intere[0])) {
+            somma = 0;
+            for (int64_t r = 1; r <= fino_a && tracciata(intere[static_cast<size_t>(r)]); ++r) {
+                const riga_profilo &a = intere[static_cast<size_t>(r - 1)], &b = intere[static_cast<size_t>(r)];
+                const double dx = b[0].numero - a[0].numero, dy = b[1].numero - a[1].numero;
+                *somma += std::sqrt(dx * dx + dy * dy);
+                ultima = r;
+            }
+        }
+        // A not-a-number's sign is left to the compiler here: only that it is one.
+        const bool due_nan = somma && d.lunghezza_tracciato && std::isnan(*somma) && std::isnan(*d.lunghezza_tracciato);
+        VERIFICA((due_nan || bit(somma) == bit(d.lunghezza_tracciato)) && (!somma || ultima == d.riga_tracciato),
+                 "lunghezza del tracciato");
+    }
     const std::string testo = elenco_testo(d);
     VERIFICA(!testo.empty(), "elenco vuoto");
     const std::string j = elenco_json(d).dump();  // throws on text that is not UTF-8

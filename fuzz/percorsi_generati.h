@@ -26,6 +26,7 @@
 #include "records/nomi_file.h"
 #include "records/posizioni.h"
 #include "records/records.h"
+#include "records/regole.h"
 #include "ricostruzione.h"
 
 namespace fuzz {
@@ -94,7 +95,7 @@ inline documenti_generati genera_percorso(scelte& c) {
     documenti_generati d;
     d.profilo = c.su_cento(90);
     const int64_t lunghezza = c.tra(3000, 30000);
-    const int64_t ultima_cella = dividi_arrotonda(lunghezza + 7000, metri_per_cella);
+    const int64_t ultima_cella = ultima_cella_di(lunghezza);
     celle_prese prese;
     prese.prendi(0, 2);
     prese.prendi(ultima_cella - 20, ultima_cella + 20);
@@ -128,7 +129,7 @@ inline documenti_generati genera_percorso(scelte& c) {
         const int64_t l = c.tra(0, 1200);
         const int64_t classe = c.tra(1, 6);
         const bool sinistra = c.su_cento(50);
-        if (a + 100 > 50 * ultima_cella) break;
+        if (!entro_il_margine(a, margine_oggetti, ultima_cella)) break;
         linea("curva" + n(classe) + (sinistra ? "s" : (c.su_cento(50) ? "d" : "")) + ", " + n(a) + ", " + n(l));
         cursore = a + l;
     }
@@ -138,7 +139,7 @@ inline documenti_generati genera_percorso(scelte& c) {
     const int64_t quante_pendenze = c.tra(0, 10);
     for (int64_t i = 0; i < quante_pendenze; ++i) {
         cursore += c.su_cento(10) ? 0 : c.tra(1, 3000);
-        if (cursore + 100 > 50 * ultima_cella) break;
+        if (!entro_il_margine(cursore, margine_oggetti, ultima_cella)) break;
         linea("pendenza, " + n(cursore) + ", " + n(c.tra(-30, 30)));
     }
     linea("[montagne]");
@@ -204,7 +205,7 @@ inline documenti_generati genera_percorso(scelte& c) {
     const int64_t quante_aderenze = c.tra(0, 4);
     for (int64_t i = 0; i < quante_aderenze; ++i) {
         if (i > 0) cursore += c.tra(0, 5000);
-        if (cursore + 100 > 50 * ultima_cella) break;
+        if (!entro_il_margine(cursore, margine_oggetti, ultima_cella)) break;
         treno("aderenza, " + n(cursore) + ", " + n(c.tra(50, 100)));
     }
     treno("[vel_limite]");
@@ -212,7 +213,7 @@ inline documenti_generati genera_percorso(scelte& c) {
     const int64_t quante_velocita = c.tra(1, 6);
     for (int64_t i = 0; i < quante_velocita; ++i) {
         if (i > 0) cursore += c.tra(0, 5000);
-        if (cursore + 100 > 50 * ultima_cella) break;
+        if (!entro_il_margine(cursore, margine_oggetti, ultima_cella)) break;
         treno("velocita, " + n(cursore) + ", " + n(c.su_cento(80) ? 5 * c.tra(6, 50) : c.tra(30, 250)));
     }
     // Stations first in the document, but their cells kept from everything
@@ -227,13 +228,11 @@ inline documenti_generati genera_percorso(scelte& c) {
         const int64_t categoria = categorie[c.tra(0, 11)];
         const int64_t l = 100 * c.tra(2, 12);
         const int64_t p = 50 * ((cursore + l + 400 + c.tra(0, 5000)) / 50);
-        if (p + 800 > 50 * ultima_cella || p + l + 200 > lunghezza) break;
+        if (!entro_il_margine(p, margine_stazione, ultima_cella) || p + l + 200 > lunghezza) break;
         const int64_t opzione_d = c.tra(0, 1);
-        int64_t fine = p + l / 2 + (opzione_d ? 50 : 0);
-        if (categoria == 5 || categoria == 6) fine = p + 150;
-        if (categoria == 7 || categoria == 8) fine = p + l;
-        if (categoria < 25) {
-            const int64_t f = fine / 50;
+        const int64_t fine = area_di_stazione(p, l, categoria, opzione_d != 0).fine;
+        if (categoria < prima_categoria_senza_celle) {
+            const int64_t f = fine / metri_per_cella;
             if (!prese.libere(f - 6, f)) continue;
             prese.prendi(f - 6, f);
         }
@@ -248,9 +247,9 @@ inline documenti_generati genera_percorso(scelte& c) {
     for (int64_t i = 0; i < quanti_rallentamenti; ++i) {
         const int64_t x = c.tra(0, lunghezza - 1500);
         const int64_t l = c.tra(100, 1500);
-        const int64_t inizio = cella_con_uno(x), fine = cella_con_uno(x + l);
-        const bool avviso = x > 1500;
-        const int64_t primo = avviso ? cella_senza_uno(x - 1200) - 30 : inizio - 22;
+        const celle_rallentamento celle = celle_di_rallentamento(x, l);
+        const int64_t fine = celle.fine;
+        const int64_t primo = celle.con_avviso ? celle.gradino - 30 : celle.inizio - 22;
         if (primo < 3 || !prese.libere(primo, fine + 15)) continue;
         prese.prendi(primo, fine + 15);
         const int64_t v = 10 * c.tra(3, 15);
@@ -306,8 +305,7 @@ inline esito_giro giro_completo(const std::string& linea, const std::string& tre
     memorizza_dati(s);
     if (s.codice_errore != 0 || s.celle.empty()) return esito_giro::errore_build;
     posiziona_codici(s);
-    if (s.codice_errore != 0 || identita_occupata(s) != 0) return esito_giro::errore_build;
-    timbra_identita(s);
+    if (s.codice_errore != 0 || timbra_identita(s) != 0) return esito_giro::errore_build;
     const documenti_ricostruiti r = ricostruisci_documenti(scenario_da_stato(s));
     if (ricostruiti) *ricostruiti = r;
     return r.identici() ? esito_giro::identico : esito_giro::diverso;

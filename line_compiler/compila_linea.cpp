@@ -2,13 +2,12 @@
 
 #include "records/codici_errore.h"
 #include "records/nomi_file.h"
+#include "records/regole.h"
 #include "linea_interna.h"
 #include "platform/sistema_file.h"
 #include "procedure_linea.h"
 
 namespace {
-
-constexpr int32_t prima_voce_indicazione = 80;  // board texts fill the table from here downward
 
 // Everything up to the first field holding "[generale]" is passed over.
 // False (code 102, document deleted) when the end comes first.

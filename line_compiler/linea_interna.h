@@ -22,9 +22,6 @@ struct contesto_linea {
     int64_t cursore_profilo = 2;        // next row of the track plan
 };
 
-/// A position of the main section needs 100 m before the last cell.
-inline constexpr int64_t margine_linea = 100;
-
 // Reading: each read keeps the build state's reading position up to date.
 std::string leggi_campo(contesto_linea& c);  // a text field into s.campo
 int32_t leggi_valore(contesto_linea& c);     // a 32-bit number

@@ -3,15 +3,12 @@
 #include <limits>
 
 #include "records/codici_errore.h"
+#include "records/regole.h"
 #include "linea_interna.h"
 #include "platform/sistema_file.h"
 #include "procedure_linea.h"
 
 namespace {
-
-constexpr int32_t soglia_marcatori = 10;     // a type code above 10 asks for markers
-constexpr int64_t distanza_contigua = 150;  // a range this close after the previous one gets type 3
-constexpr int32_t tipo_contiguo = 3;
 
 int32_t& voce_montagna(std::array<int32_t, voci_montagna>& lista, int64_t k) {
     if (k < 0 || k >= voci_montagna)
@@ -21,8 +18,8 @@ int32_t& voce_montagna(std::array<int32_t, voci_montagna>& lista, int64_t k) {
 }
 
 // vd / 5 + vs x 20, rounded half to even, which must fit 16 bits.
-int16_t velocita_impacchettate(int32_t vs, int32_t vd) {
-    const int64_t somma = dividi_arrotonda(int64_t{vd} + 100 * int64_t{vs}, 5);
+int16_t velocita_in_16_bit(int32_t vs, int32_t vd) {
+    const int64_t somma = velocita_impacchettate(vs, vd);
     if (somma < std::numeric_limits<int16_t>::min() || somma > std::numeric_limits<int16_t>::max())
         throw guasto_esecuzione("velocita del cartello oltre i 16 bit");
     return static_cast<int16_t>(somma);
@@ -34,16 +31,16 @@ int16_t bit_bassi_16(int64_t v) { return static_cast<int16_t>(static_cast<uint16
 
 void memo_montagna(stato_compilazione& s, int32_t& inizio, int32_t& fine, int32_t& tipo) {
     bool marcatori = false;
-    if (tipo > soglia_marcatori) {
-        tipo -= soglia_marcatori;
+    if (tipo > soglia_marcatori_montagna) {
+        tipo -= soglia_marcatori_montagna;
         marcatori = true;
     }
     s.numero_montagne += 1;
     voce_montagna(s.inizi_montagna, s.numero_montagne) = inizio;
     voce_montagna(s.fini_montagna, s.numero_montagne) = fine;
     if (s.numero_montagne > 1 &&
-        int64_t{inizio} - voce_montagna(s.fini_montagna, s.numero_montagne - 1) <= distanza_contigua)
-        tipo = tipo_contiguo;
+        int64_t{inizio} - voce_montagna(s.fini_montagna, s.numero_montagne - 1) <= distanza_montagne_contigue)
+        tipo = tipo_montagna_contigua;
 
     const int64_t prima = dividi_arrotonda(inizio, 50);
     const int64_t ultima = dividi_arrotonda(int64_t{fine} - 50, 50);
@@ -67,9 +64,9 @@ bool memo_indicatori_v_max(stato_compilazione& s, int32_t posizione, const int32
         return false;
     }
     cl.tipo_cella = cella_cartello_v_max;
-    cl.valore_1 = velocita_impacchettate(vas, vad);
-    cl.valore_2 = velocita_impacchettate(vbs, vbd);
-    cl.valore_3 = velocita_impacchettate(vcs, vcd);
+    cl.valore_1 = velocita_in_16_bit(vas, vad);
+    cl.valore_2 = velocita_in_16_bit(vbs, vbd);
+    cl.valore_3 = velocita_in_16_bit(vcs, vcd);
     // Ten times the first stripe count plus the second, in 16-bit arithmetic.
     cl.valore_4 = bit_bassi_16(int64_t{bit_bassi_16(strisces)} * 10 + bit_bassi_16(strisced));
     return true;
@@ -79,7 +76,7 @@ esito_voce riga_montagna(contesto_linea& c, const std::string&) {
     int32_t inizio = leggi_valore(c);
     int32_t fine = leggi_valore(c);
     int32_t tipo = leggi_valore(c);
-    if (!entro_le_celle(c.s, inizio, margine_linea)) return oltre_le_celle(c.s, inizio);
+    if (!entro_le_celle(c.s, inizio, margine_oggetti)) return oltre_le_celle(c.s, inizio);
     memo_montagna(c.s, inizio, fine, tipo);
     return esito_voce::prosegui;
 }
@@ -88,7 +85,7 @@ esito_voce riga_indicatori_v_max(contesto_linea& c, const std::string&) {
     int32_t v[9];
     for (int32_t& valore : v) valore = leggi_valore(c);
     const int32_t posizione = v[0];
-    if (!entro_le_celle(c.s, posizione, margine_linea)) return oltre_le_celle(c.s, posizione);
+    if (!entro_le_celle(c.s, posizione, margine_oggetti)) return oltre_le_celle(c.s, posizione);
     // False: the cell is taken (code 21, which the procedure records too).
     if (!memo_indicatori_v_max(c.s, posizione, v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]))
         return termina_con_codice(c.s, codice::cartello_occupato, posizione);
@@ -98,7 +95,7 @@ esito_voce riga_indicatori_v_max(contesto_linea& c, const std::string&) {
 esito_voce riga_cartello_indicatore(contesto_linea& c, const std::string&) {
     const int32_t p = leggi_valore(c);
     const std::string testo = leggi_campo(c);
-    if (!entro_le_celle(c.s, p, margine_linea)) return oltre_le_celle(c.s, p);
+    if (!entro_le_celle(c.s, p, margine_oggetti)) return oltre_le_celle(c.s, p);
     cella& cl = cella_di(c.s, cella_con_uno(p));
     if (!cella_libera(cl)) return termina_con_codice(c.s, codice::indicazione_occupata, p);
     // The cell is marked before the entry is taken: a board that finds no

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "records/codici_errore.h"
+#include "records/regole.h"
 #include "linea_interna.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 void scrivi_pendenza(contesto_linea& c) {
     const int64_t n = c.cursore_pendenza++;
     if (!c.s.celle.empty() && n >= static_cast<int64_t>(c.s.celle.size())) return;
-    cella_di(c.s, n).codice_pendenza = static_cast<uint8_t>(int64_t{c.pendenza_precedente} + 100);
+    cella_di(c.s, n).codice_pendenza = static_cast<uint8_t>(int64_t{c.pendenza_precedente} + codice_pendenza_zero);
 }
 
 // Appends the points from the plan cursor up to row `fine` (excluded), each
@@ -53,7 +54,7 @@ bool traccia_fino_a(contesto_linea& c, int64_t fino_a, double k) {
 esito_voce riga_pendenza(contesto_linea& c, const std::string&) {
     const int32_t p = leggi_valore(c);
     const int32_t g = leggi_valore(c);
-    if (!entro_le_celle(c.s, p, margine_linea)) return oltre_le_celle(c.s, p);
+    if (!entro_le_celle(c.s, p, margine_oggetti)) return oltre_le_celle(c.s, p);
     const int64_t n = dividi_arrotonda(p, 50);
     if (n > 0) {
         do scrivi_pendenza(c);
@@ -71,7 +72,7 @@ void completa_pendenze(contesto_linea& c) {
 esito_voce riga_curva(contesto_linea& c, const std::string& chiave) {
     const int32_t a = leggi_valore(c);
     const int32_t l = leggi_valore(c);
-    if (!entro_le_celle(c.s, a, margine_linea)) return oltre_le_celle(c.s, a);
+    if (!entro_le_celle(c.s, a, margine_oggetti)) return oltre_le_celle(c.s, a);
     double k = curvatura_di(chiave);
     if (k == 0) return termina_con_codice(c.s, codice::curva_senza_classe);
     if (contiene_senza_maiuscole(chiave, grammatica::curva_a_sinistra)) k = -k;

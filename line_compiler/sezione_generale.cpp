@@ -11,15 +11,12 @@
 
 namespace {
 
-constexpr int32_t lunghezza_massima = 1000000;
-constexpr int32_t tratto_oltre_la_fine = 7000;  // the arrays run 7000 m past the line's end
-
 // Creates the cells (and the plan when asked) for a line of the given length;
 // a length whose arrays would have no rows is a run-time failure. The bounds
 // are stored only with their new arrays, so that they always agree.
 void crea_archivi(stato_compilazione& s, int32_t lunghezza) {
     const int32_t lunghezza_estesa = lunghezza + tratto_oltre_la_fine;
-    const int64_t ultima_cella = dividi_arrotonda(lunghezza_estesa, metri_per_cella);
+    const int64_t ultima_cella = ultima_cella_di(lunghezza);
     if (ultima_cella < 0) throw guasto_esecuzione("lunghezza della linea senza celle");
     if (s.genera_profilo != 0 && lunghezza_estesa < 0) throw guasto_esecuzione("lunghezza della linea senza profilo");
     s.celle.assign(static_cast<size_t>(ultima_cella) + 1, cella{});
@@ -31,7 +28,7 @@ void crea_archivi(stato_compilazione& s, int32_t lunghezza) {
 esito_voce chiave_lunghezza(contesto_linea& c, const std::string&) {
     const int32_t lunghezza = leggi_valore(c);
     voce_di(c.s, voce_generale).fine_m = lunghezza;
-    if (lunghezza > lunghezza_massima) return termina_con_codice(c.s, codice::lunghezza_eccessiva);
+    if (lunghezza > lunghezza_massima_linea) return termina_con_codice(c.s, codice::lunghezza_eccessiva);
     crea_archivi(c.s, lunghezza);
     return esito_voce::prosegui;
 }
@@ -143,9 +140,9 @@ void progressive_ordina(stato_compilazione& s) {
         {leggi_terna(voce_di(s, prima)), leggi_terna(voce_di(s, prima + 1)), leggi_terna(voce_di(s, prima + 2))});
     for (terna_progressiva& t : esito) {
         if (t.segnale != 1) continue;
-        if (t.valore > std::numeric_limits<int32_t>::max() - 100)
+        if (t.valore > std::numeric_limits<int32_t>::max() - aggiunta_progressiva_segnata)
             throw guasto_esecuzione("valore di progressiva oltre i 32 bit");
-        t.valore += 100;
+        t.valore += aggiunta_progressiva_segnata;
     }
     for (int i = 0; i < 3; ++i) scrivi_terna(voce_di(s, prima + i), esito[static_cast<size_t>(i)]);
 }

@@ -45,7 +45,7 @@ private:
 
 // The length prefix has 16 bits; a longer text keeps its first 65535 bytes.
 std::string_view nome_scritto(const voce_stazione& v) {
-    return std::string_view(v.nome_voce).substr(0, UINT16_MAX);
+    return std::string_view(v.nome_voce).substr(0, byte_massimi_testo);
 }
 
 size_t byte_valore(const valore_profilo& v) {

@@ -24,6 +24,8 @@
 
 inline constexpr size_t byte_cella = 15;     // 1 + 4 x 2 + 6 x 1
 inline constexpr size_t byte_voce_fissi = 34;  // every entry field but the text
+inline constexpr size_t byte_massimi_testo = UINT16_MAX;  // an entry's text: a 16-bit length prefix
+inline constexpr size_t byte_massimi_elemento_profilo = 2 + 8;  // a tagged double, the largest plan element
 
 std::string codifica_celle(const std::vector<cella>& celle);
 std::string codifica_tabella(const std::array<voce_stazione, voci_tabella>& tabella);

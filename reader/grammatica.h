@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "reader/lettore_campi.h"
+#include "records/regole.h"
 
 namespace grammatica {
 
@@ -111,7 +112,7 @@ inline constexpr std::string_view cifre_ripetizione[] = {"4", "9"};
 // ---- fields ----
 
 namespace campi {
-inline constexpr campo lunghezza[] = {{"L", "m", lettura::numero, 32, 0, 1000000}};
+inline constexpr campo lunghezza[] = {{"L", "m", lettura::numero, 32, 0, lunghezza_massima_linea}};
 inline constexpr campo progressiva[] = {{"position", "m", lettura::numero, 32, minimo_32, massimo_32},
                                         {"value", "m", lettura::numero, 32, minimo_32, massimo_32},
                                         {"flag", "", lettura::numero, 32, 0, 1}};
@@ -120,7 +121,7 @@ inline constexpr campo ripetizione[] = {{"S", "m", lettura::numero, 32, minimo_3
                                         {"E", "m", lettura::numero, 32, minimo_32, massimo_32}};
 
 inline constexpr campo pendenza[] = {{"p", "m", lettura::numero, 32, minimo_32, massimo_32},
-                                     {"g", "‰", lettura::numero, 8, -100, 155}};
+                                     {"g", "‰", lettura::numero, 8, -codice_pendenza_zero, 255 - codice_pendenza_zero}};
 inline constexpr campo curva[] = {{"a", "m", lettura::numero, 32, minimo_32, massimo_32},
                                   {"l", "m", lettura::numero, 32, minimo_32, massimo_32}};
 inline constexpr campo montagna[] = {{"start", "m", lettura::numero, 32, minimo_32, massimo_32},

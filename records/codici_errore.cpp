@@ -1,5 +1,11 @@
 #include "codici_errore.h"
 
+#include "records/regole.h"
+
+// The meanings that name a rule's number say it as the rule has it.
+static_assert(lunghezza_massima_linea == 1000000, "the meaning of code 1");
+static_assert(distanza_minima_stazioni == 350, "the meaning of code 22");
+
 namespace {
 
 // Every code with its meaning, in rising order.

@@ -7,6 +7,7 @@
 
 #include "records/posizioni.h"
 #include "records/records.h"
+#include "records/regole.h"
 
 /// What the reading does after the handler of one key field.
 enum class esito_voce {
@@ -18,7 +19,7 @@ enum class esito_voce {
 /// A position whose line still leaves `margine` metres before the last cell:
 /// p + margine <= 50 x ultima_cella.
 inline bool entro_le_celle(const stato_compilazione& s, int64_t p, int64_t margine) {
-    return p + margine <= int64_t{metri_per_cella} * s.ultima_cella;
+    return entro_il_margine(p, margine, s.ultima_cella);
 }
 
 /// Code 15 for a position beyond the cells: the reading stops there.

@@ -7,6 +7,105 @@
 
 #include "records/posizioni.h"
 
+// ---- the line's extent ----
+
+inline constexpr int32_t lunghezza_massima_linea = 1000000;  // a longer line is error 1
+inline constexpr int32_t tratto_oltre_la_fine = 7000;        // the cells and the plan run this far past the end
+
+/// The last cell of a line of `lunghezza` metres: round((lunghezza + 7000) / 50).
+constexpr int64_t ultima_cella_di(int64_t lunghezza) {
+    return dividi_arrotonda(lunghezza + tratto_oltre_la_fine, metri_per_cella);
+}
+
+/// The rows of the track plan of a line of `lunghezza` metres (row 0 to lunghezza + 7000).
+constexpr int64_t righe_profilo_di(int64_t lunghezza) { return lunghezza + tratto_oltre_la_fine + 1; }
+
+inline constexpr int64_t ultima_cella_massima = ultima_cella_di(lunghezza_massima_linea);
+inline constexpr int64_t righe_massime_profilo = righe_profilo_di(lunghezza_massima_linea);
+
+// ---- margins: how far before the last cell's start a position must stay ----
+
+inline constexpr int64_t margine_oggetti = 100;   // every item of both documents but a station
+inline constexpr int64_t margine_stazione = 800;  // a station
+
+/// A position that leaves `margine` metres before the last cell: p + margine <= 50 x ultima_cella.
+constexpr bool entro_il_margine(int64_t p, int64_t margine, int64_t ultima_cella) {
+    return p + margine <= int64_t{metri_per_cella} * ultima_cella;
+}
+
+// ---- the per-cell profiles ----
+
+inline constexpr int32_t codice_pendenza_zero = 100;  // a cell's gradient code: the gradient (per mille) plus this
+inline constexpr int32_t km_h_per_codice = 5;        // a cell's speed code: the speed limit in steps of this
+
+constexpr int64_t pendenza_di_codice(int64_t codice) { return codice - codice_pendenza_zero; }
+constexpr int64_t velocita_di_codice(int64_t codice) { return codice * km_h_per_codice; }
+
+// ---- the table ----
+
+inline constexpr int32_t aggiunta_progressiva_segnata = 100;  // a breakpoint whose flag is 1 stores its value plus this
+
+inline constexpr int prima_voce_indicazione = 80;  // board texts fill the table from here downward
+
+// ---- the identity stamped in cell 1 and entry 85 ----
+
+inline constexpr int cella_identita = 1;            // the cell that holds the identity
+inline constexpr int16_t marcatore_celle = 5121;    // its valore_1 in every stamped build
+inline constexpr int16_t marcatore_tabella = 610;   // numero_a of entry 85 in every stamped build
+
+// ---- the code placement pass ----
+
+inline constexpr int16_t valore_codice_posato = 180;   // the value of every code point the pass puts
+inline constexpr int32_t velocita_con_codici_interni = 110;  // slowdowns below it get code points inside
+inline constexpr int32_t passo_codici_interni = 8;     // one code point every 8 cells (400 m) inside
+inline constexpr int32_t distanze_prima_dell_inizio[] = {5, 11, 18};  // cells before a slowdown's start
+inline constexpr int32_t celle_prima_dell_avviso = 20;  // how far back from a warning board signals count
+inline constexpr int32_t portata_dopo_la_fine = 12;     // how far after a slowdown's end a signal is sought
+
+// ---- lineside boards and mountain sides ----
+
+/// A maximum-speed board's speed pair as stored: round(vd / 5 + vs x 20),
+/// before the compiler's 16-bit check.
+constexpr int64_t velocita_impacchettate(int64_t vs, int64_t vd) { return dividi_arrotonda(vd + 100 * vs, 5); }
+
+inline constexpr int32_t soglia_marcatori_montagna = 10;  // a type code above 10 asks for markers
+inline constexpr int64_t distanza_montagne_contigue = 150;  // a range this close after the previous one...
+inline constexpr int32_t tipo_montagna_contigua = 3;       // ...gets this type
+
+// ---- signals ----
+
+inline constexpr int32_t sx_con_tempo = 2;     // only signals of this sx keep a time
+inline constexpr int32_t tempo_minimo_segnale = 101;  // a time from 1 to 100 is raised to this
+
+// ---- stations ----
+
+inline constexpr int32_t passo_posizione_stazione = 50;   // a station's position: a multiple of it (else error 8)
+inline constexpr int32_t passo_lunghezza_stazione = 100;  // its length: a multiple of it (else error 9)
+inline constexpr int32_t lunghezza_con_opzione_e = 600;   // shorter stations lose opzione_e
+inline constexpr int32_t distanza_minima_stazioni = 350;  // between one area's end and the next one's start
+inline constexpr int32_t prima_categoria_senza_celle = 25;  // categories from it on mark no cell
+inline constexpr int32_t prolungamento_opzione_d = 50;    // opzione_d lengthens the area's end by this
+inline constexpr int32_t coda_categorie_5_6 = 150;        // categories 5 and 6: the area ends this far after p
+
+constexpr bool categoria_5_6(int64_t c) { return c == 5 || c == 6; }
+constexpr bool categoria_7_8(int64_t c) { return c == 7 || c == 8; }
+
+/// A station's area, from `inizio` to `fine` metres.
+struct area_stazione {
+    int64_t inizio;
+    int64_t fine;
+};
+
+/// The area of a station at p of `lunghezza` metres by category: categories 5
+/// and 6 from p - lunghezza to p + 150, 7 and 8 from p - lunghezza to
+/// p + lunghezza, any other p -/+ lunghezza / 2, its end 50 m further with
+/// opzione_d.
+constexpr area_stazione area_di_stazione(int64_t p, int64_t lunghezza, int64_t categoria, bool opzione_d) {
+    if (categoria_5_6(categoria)) return {p - lunghezza, p + coda_categorie_5_6};
+    if (categoria_7_8(categoria)) return {p - lunghezza, p + lunghezza};
+    return {p - lunghezza / 2, p + lunghezza / 2 + (opzione_d ? prolungamento_opzione_d : 0)};
+}
+
 // ---- slowdowns ----
 
 inline constexpr int64_t soglia_avviso_rallentamento = 1500;    // slowdowns beyond it have a warning board

@@ -3,18 +3,16 @@
 // before it. Every cell up to the fourth-last ends up with a value.
 #include <string>
 
+#include "records/regole.h"
 #include "treno_interno.h"
 
 namespace treno {
 
 namespace {
 
-// A line needs 100 m after its position before the last cell.
-constexpr int64_t margine_profilo = 100;
-
 /// The speed limit in ticks of 5 km/h, which must fit the 8-bit cell field.
 uint8_t codice_di_velocita(int32_t velocita) {
-    int64_t codice = dividi_arrotonda(velocita, 5);
+    int64_t codice = dividi_arrotonda(velocita, km_h_per_codice);
     if (codice < 0 || codice > 255)
         throw guasto_esecuzione("velocita " + std::to_string(velocita) + ": il quinto non sta in 8 bit");
     return static_cast<uint8_t>(codice);
@@ -43,7 +41,7 @@ void riempi_aderenza_fino_a(lettura_treno& l, int64_t n) {
 esito_voce voce_velocita(lettura_treno& l) {
     int32_t posizione = l.numero();
     int32_t velocita = l.numero();
-    if (!entro_le_celle(l.s, posizione, margine_profilo)) return oltre_le_celle(l.s, posizione);
+    if (!entro_le_celle(l.s, posizione, margine_oggetti)) return oltre_le_celle(l.s, posizione);
     int64_t n = cella_senza_uno(posizione);
     if (n > 0) riempi_velocita_fino_a(l, n);
     l.velocita_precedente = velocita;
@@ -53,7 +51,7 @@ esito_voce voce_velocita(lettura_treno& l) {
 esito_voce voce_aderenza(lettura_treno& l) {
     int32_t posizione = l.numero();
     int32_t aderenza = l.numero();
-    if (!entro_le_celle(l.s, posizione, margine_profilo)) return oltre_le_celle(l.s, posizione);
+    if (!entro_le_celle(l.s, posizione, margine_oggetti)) return oltre_le_celle(l.s, posizione);
     int64_t n = cella_senza_uno(posizione);
     if (n > 0) riempi_aderenza_fino_a(l, n);
     l.aderenza_precedente = aderenza;

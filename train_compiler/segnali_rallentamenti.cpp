@@ -8,12 +8,6 @@ using namespace treno;
 
 namespace {
 
-// A line needs 100 m after its position before the last cell.
-constexpr int64_t margine_oggetti = 100;
-
-constexpr int32_t sx_con_tempo = 2;          // only these signals keep a time
-constexpr int32_t tempo_minimo = 101;        // a time from 1 to 100 is raised to this
-
 bool libera(stato_compilazione& s, int64_t n) { return cella_libera(cella_di(s, n)); }
 
 /// Marks one slowdown cell (start, end or warning) with its speed and, when
@@ -69,7 +63,7 @@ void memo_segnale(stato_compilazione& s, int32_t posizione, int32_t& sx, int32_t
     c.valore_1 = bassi_16(int64_t{s1} * 10 + d1);
     c.valore_2 = bassi_16(int64_t{s2} * 10 + d2);
     c.valore_3 = bassi_16(int64_t{s3} * 10 + d3);
-    if (tempo >= 1 && tempo <= 100) tempo = tempo_minimo;
+    if (tempo >= 1 && tempo < tempo_minimo_segnale) tempo = tempo_minimo_segnale;
     c.tempo_segnale = sx == sx_con_tempo ? bassi_8(tempo) : 0;
     // Approach markers 100, 200, 300 and 400 m before the signal's cell.
     for (s.contatore_b = 1; s.contatore_b <= 4; ++s.contatore_b)

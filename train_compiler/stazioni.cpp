@@ -4,24 +4,12 @@
 #include <string>
 
 #include "records/codici_errore.h"
+#include "records/regole.h"
 #include "treno_interno.h"
 
 namespace treno {
 
 namespace {
-
-// A station needs 800 m after its position before the last cell.
-constexpr int64_t margine_stazione = 800;
-constexpr int32_t passo_posizione = 50;
-constexpr int32_t passo_lunghezza = 100;
-constexpr int32_t lunghezza_con_opzione_e = 600;  // shorter stations lose opzione_e
-constexpr int32_t distanza_minima = 350;          // between one area's end and the next one's start
-constexpr int32_t prima_categoria_senza_celle = 25;
-constexpr int32_t prolungamento_opzione_d = 50;
-constexpr int32_t coda_categorie_5_6 = 150;  // area end after the position
-
-bool categoria_5_6(uint8_t c) { return c == 5 || c == 6; }
-bool categoria_7_8(uint8_t c) { return c == 7 || c == 8; }
 
 int32_t in_32_bit(int64_t v, const char* cosa) {
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
@@ -50,19 +38,10 @@ void leggi_valori(lettura_treno& l, voce_stazione& v) {
 
 /// The area by category; categories 5 to 8 never use opzione_d.
 void calcola_area(voce_stazione& v, int64_t lunghezza) {
-    const int64_t p = v.posizione_m;
-    int64_t inizio = p - lunghezza / 2;
-    int64_t fine = p + lunghezza / 2 + (v.opzione_d != 0 ? prolungamento_opzione_d : 0);
-    if (categoria_5_6(v.tipo_voce)) {
-        inizio = p - lunghezza;
-        fine = p + coda_categorie_5_6;
-    } else if (categoria_7_8(v.tipo_voce)) {
-        inizio = p - lunghezza;
-        fine = p + lunghezza;
-    }
+    const area_stazione area = area_di_stazione(v.posizione_m, lunghezza, v.tipo_voce, v.opzione_d != 0);
     if (categoria_5_6(v.tipo_voce) || categoria_7_8(v.tipo_voce)) v.opzione_d = 0;
-    v.inizio_m = in_32_bit(inizio, "inizio area");
-    v.fine_m = in_32_bit(fine, "fine area");
+    v.inizio_m = in_32_bit(area.inizio, "inizio area");
+    v.fine_m = in_32_bit(area.fine, "fine area");
 }
 
 /// Approach markers 81 to 84 on the four cells before the stopping cell
@@ -82,7 +61,7 @@ bool segna_celle(lettura_treno& l, const voce_stazione& v, int32_t voce) {
 }
 
 bool troppo_vicina(stato_compilazione& s, int32_t voce, const voce_stazione& v) {
-    return voce > 1 && int64_t{v.inizio_m} - distanza_minima < voce_di(s, voce - 1).fine_m;
+    return voce > 1 && int64_t{v.inizio_m} - distanza_minima_stazioni < voce_di(s, voce - 1).fine_m;
 }
 
 }  // namespace
@@ -98,11 +77,11 @@ esito_voce voce_stazione_treno(lettura_treno& l) {
     const int32_t posizione = l.numero();
     v.posizione_m = posizione;
     if (!entro_le_celle(s, posizione, margine_stazione)) return oltre_le_celle(l.s, posizione);
-    if (posizione % passo_posizione != 0) return termina_con_codice(l.s, codice::stazione_posizione, posizione);
+    if (posizione % passo_posizione_stazione != 0) return termina_con_codice(l.s, codice::stazione_posizione, posizione);
 
     v.tipo_voce = l.numero_8();
     const int32_t lunghezza = l.numero();
-    if (lunghezza % passo_lunghezza != 0) return termina_con_codice(l.s, codice::stazione_lunghezza, posizione);
+    if (lunghezza % passo_lunghezza_stazione != 0) return termina_con_codice(l.s, codice::stazione_lunghezza, posizione);
 
     leggi_valori(l, v);
     calcola_area(v, lunghezza);

@@ -228,8 +228,7 @@ std::vector<file_binario> compila_in_memoria(const std::string& linea, const std
     s.file = &memoria;
     memoria.scrivi_nuovo(percorso_linea_txt(s), linea);
     memoria.scrivi_nuovo(percorso_treno_txt(s), treno);
-    if (!compila_e_posiziona(s, 1) || identita_occupata(s) != 0) return {};
-    timbra_identita(s);
+    if (!compila_e_posiziona(s, 1) || timbra_identita(s) != 0) return {};
     return codifica_binari(s);
 }
 
@@ -243,9 +242,10 @@ std::vector<std::string> binari_del_generatore(const std::string& linea, const s
     s.file = &memoria;
     memoria.scrivi_nuovo(percorso_linea_txt(s), linea);
     memoria.scrivi_nuovo(percorso_treno_txt(s), treno);
-    memorizza_percorso(s, 1);
-    return {memoria.leggi(percorso_profilo_linea(s)), memoria.leggi(percorso_tabella(s)),
-            memoria.leggi(percorso_celle(s))};
+    if (memorizza_percorso(s, 1) != 0) return {};
+    std::vector<std::string> binari;
+    for (const std::string& percorso : percorsi_binari(s, true)) binari.push_back(memoria.leggi(percorso));
+    return binari;
 }
 
 TEST_P(controllo_di_un_caso, non_cambia_cio_che_si_compila) {

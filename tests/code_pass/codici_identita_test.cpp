@@ -71,7 +71,7 @@ TEST_F(codici_identita, timbra_marcatori_e_codici_dell_identita_incorporata) {
     atteso.celle[1].valore_1 = 5121;
     atteso.celle[1].valore_2 = static_cast<int16_t>(codice_semplice_670);
 
-    timbra_identita(s);
+    EXPECT_EQ(timbra_identita(s), 0);
 
     EXPECT_EQ(s.tabella_stazioni, atteso.tabella_stazioni);  // nothing else in the table moves
     EXPECT_EQ(s.celle, atteso.celle);                        // nor in the cells
@@ -148,14 +148,16 @@ TEST_F(codici_identita, senza_celle_non_timbra_nulla) {
         SCOPED_TRACE(std::to_string(celle) + " celle");
         s.celle.assign(celle, cella{});
         const stato_compilazione prima = s;
-        timbra_identita(s);
+        EXPECT_EQ(timbra_identita(s), 0);
         EXPECT_EQ(s.tabella_stazioni, prima.tabella_stazioni);
         EXPECT_EQ(s.celle, prima.celle);
     }
 }
 
 // ---------------------------------------------------------------------------
-// A slot already taken stops the run through the error report.
+// A slot already taken: the stamping says which code, and stamps nothing at
+// all (not even the markers when only a code slot is taken); the caller
+// reports it and ends the run.
 
 struct caso_slot_occupato {
     const char* nome;
@@ -163,32 +165,35 @@ struct caso_slot_occupato {
     int32_t tempo_s_85;
     int16_t valore_1_cella_1;
     int16_t valore_2_cella_1;
-    const char* messaggio;
+    int32_t codice;
 };
 
-class slot_occupatoDeathTest : public codici_identita,
-                               public ::testing::WithParamInterface<caso_slot_occupato> {};
+class slot_occupato : public codici_identita, public ::testing::WithParamInterface<caso_slot_occupato> {};
 
-TEST_P(slot_occupatoDeathTest, ferma_il_programma_con_il_messaggio) {
+TEST_P(slot_occupato, dice_il_codice_e_non_timbra_nulla) {
     const auto& caso = GetParam();
     s.tabella_stazioni[voce_scenario].numero_a = caso.numero_a_85;
     s.tabella_stazioni[voce_scenario].tempo_s = caso.tempo_s_85;
     if (caso.valore_1_cella_1 != 0) s.celle[1].tipo_cella = cella_segnale;  // a track item in cell 1
     s.celle[1].valore_1 = caso.valore_1_cella_1;
     s.celle[1].valore_2 = caso.valore_2_cella_1;
-    EXPECT_EXIT(timbra_identita(s), ::testing::ExitedWithCode(1), caso.messaggio);
+    const stato_compilazione prima = s;
+    EXPECT_EQ(identita_occupata(s), caso.codice);
+    EXPECT_EQ(timbra_identita(s), caso.codice);
+    EXPECT_EQ(s.tabella_stazioni, prima.tabella_stazioni);
+    EXPECT_EQ(s.celle, prima.celle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    casi, slot_occupatoDeathTest,
+    casi, slot_occupato,
     ::testing::Values(
-        caso_slot_occupato{"oggetto_in_cella_1", 0, 0, 42, 0, "^ Errore n\\. 1250\n$"},
-        caso_slot_occupato{"stazione_nella_voce_85", 7, 0, 0, 0, "^ Errore n\\. 1250\n$"},
+        caso_slot_occupato{"oggetto_in_cella_1", 0, 0, 42, 0, 1250},
+        caso_slot_occupato{"stazione_nella_voce_85", 7, 0, 0, 0, 1250},
         // The markers are tested first.
-        caso_slot_occupato{"marcatore_e_codice", 7, 99, 0, 0, "^ Errore n\\. 1250\n$"},
-        caso_slot_occupato{"codice_nella_voce_85", 0, 99, 0, 0, "^ Errore n\\. 1251\n$"},
-        caso_slot_occupato{"codice_in_cella_1", 0, 0, 0, 11, "^ Errore n\\. 1251\n$"},
-        caso_slot_occupato{"codice_negativo_in_cella_1", 0, 0, 0, -1, "^ Errore n\\. 1251\n$"}),
+        caso_slot_occupato{"marcatore_e_codice", 7, 99, 0, 0, 1250},
+        caso_slot_occupato{"codice_nella_voce_85", 0, 99, 0, 0, 1251},
+        caso_slot_occupato{"codice_in_cella_1", 0, 0, 0, 11, 1251},
+        caso_slot_occupato{"codice_negativo_in_cella_1", 0, 0, 0, -1, 1251}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -166,28 +166,52 @@ TEST_F(controllo_nello_strumento, lunghezza_sbagliata_nominata_alla_sua_riga) {
                                 errore_15 + "\n" + errore_15 + "; nessun file scritto\n");
 }
 
-TEST_F(controllo_nello_strumento, diagnostica_in_json) {
-    documenti(linea_con_avviso(), treno_con_errore());
+// Each finding says where it comes from. The compile stops at the station
+// at 1025 m (line 5): that error is its own outcome. The station at 5025 m
+// (line 6) carries the same code, but only the check, which goes on, sees
+// it: a prediction, like the warning of the line document.
+TEST_F(controllo_nello_strumento, diagnostica_in_json_con_la_sua_origine) {
+    auto t = treno_con_errore();
+    t.insert(t.end() - 1, "stazione, 5025, 12, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 40, 0, Seconda");
+    documenti(linea_con_avviso(), t);
     auto esito = compila_con(" --json");
     EXPECT_EQ(esito.stato, 1);
     auto j = nlohmann::json::parse(esito.uscita);
     EXPECT_EQ(j["codice_errore"], 8);
+    const nlohmann::json avviso = {{"documento", linea()},
+                                   {"riga", 5},
+                                   {"colonna", 11},
+                                   {"gravita", "avviso"},
+                                   {"codice", "posizione_arrotondata"},
+                                   {"messaggio", "posizione 510 m non multipla di 50: va nella cella 10 (da 500 m)"},
+                                   {"origine", "controllo"}};
     const nlohmann::json attesa = {
-        {{"documento", linea()},
-         {"riga", 5},
-         {"colonna", 11},
-         {"gravita", "avviso"},
-         {"codice", "posizione_arrotondata"},
-         {"messaggio", "posizione 510 m non multipla di 50: va nella cella 10 (da 500 m)"}},
+        avviso,
         {{"documento", treno()},
          {"riga", 5},
          {"colonna", 11},
          {"gravita", "errore"},
          {"codice", 8},
-         {"messaggio", "posizione della stazione non multipla di 50"}},
+         {"messaggio", "posizione della stazione non multipla di 50"},
+         {"origine", "compilazione"}},
+        {{"documento", treno()},
+         {"riga", 6},
+         {"colonna", 11},
+         {"gravita", "errore"},
+         {"codice", 8},
+         {"messaggio", "posizione della stazione 5025 m non multipla di 50"},
+         {"origine", "controllo"}},
     };
     EXPECT_EQ(j["diagnostica"], attesa);
     EXPECT_TRUE(j["file_scritti"].empty());
+
+    // A clean build: the check's warning, and nothing from the compile.
+    documenti(linea_con_avviso(), treno_buono);
+    esito = compila_con(" --json");
+    EXPECT_EQ(esito.stato, 0);
+    j = nlohmann::json::parse(esito.uscita);
+    EXPECT_EQ(j["codice_errore"], 0);
+    EXPECT_EQ(j["diagnostica"], nlohmann::json::array({avviso}));
 }
 
 TEST(riga_di_comando, versione_e_messaggi_in_italiano) {

@@ -292,12 +292,18 @@ TEST_P(documento_con_errore, in_json) {
     }
     EXPECT_EQ(j["celle"], c.binari ? 341 : 0);
     EXPECT_TRUE(j["file_scritti"].empty());
-    // The build error is one of the findings, with the same line.
+    // The build error is one of the findings, with the same line, and the
+    // only one that comes from the compile; the others are the check's.
     int trovate = 0;
     for (const auto& d : j["diagnostica"]) {
         EXPECT_EQ(strumento::chiavi(d), strumento::chiavi_diagnostica);
-        if (d["gravita"] != "errore" || d["codice"] != c.codice) continue;
+        if (d["origine"] != "compilazione") {
+            EXPECT_EQ(d["origine"], "controllo") << d;
+            continue;
+        }
         ++trovate;
+        EXPECT_EQ(d["gravita"], "errore");
+        EXPECT_EQ(d["codice"], c.codice);
         EXPECT_EQ(d["messaggio"], c.messaggio);
         if (c.dove != documento::nessuno) {
             EXPECT_EQ(d["riga"], c.riga);
@@ -365,6 +371,12 @@ TEST_P(identita_occupata, nomina_la_riga_e_non_scrive_file_binari) {
         << j["messaggio"];
     EXPECT_TRUE(j["posizione_errore"].is_null());
     EXPECT_TRUE(j["file_scritti"].empty());
+    EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
+
+    // Not even --scrivi-sempre writes a build whose identity was not stamped.
+    auto sempre = compila(comando + " --scrivi-sempre", autore.percorso());
+    EXPECT_EQ(sempre.stato, 1);
+    EXPECT_TRUE(sempre.errori.ends_with("; nessun file scritto\n")) << sempre.errori;
     EXPECT_TRUE(prova::nomi_in(uscita.percorso()).empty());
     EXPECT_EQ(strumento::istantanea(autore.percorso()), prima);
 }

@@ -219,6 +219,7 @@ TEST_F(autore, documenti_in_ordine_inverso) {
     EXPECT_NE(e.uscita.find("' \xC3\xA8 la descrizione della linea"), std::string::npos) << e.uscita;
     const auto j = nlohmann::json::parse(e.uscita);
     EXPECT_EQ(j.at("diagnostica").at(0).at("codice"), "documenti_in_ordine_inverso");
+    EXPECT_EQ(j.at("diagnostica").at(0).at("origine"), "strumento");  // the tool's own note
 }
 
 // Started from the desktop (simulated): with no -o the files go beside the

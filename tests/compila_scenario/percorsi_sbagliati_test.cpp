@@ -210,8 +210,7 @@ std::map<std::string, std::string> binari_del_builder(const std::string& linea, 
     memoria.scrivi_nuovo(percorso_linea_txt(s), linea);
     memoria.scrivi_nuovo(percorso_treno_txt(s), treno);
     // The builder's sequence, stopping where it would end the process.
-    if (!compila_e_posiziona(s, 1) || identita_occupata(s) != 0) return {};
-    timbra_identita(s);
+    if (!compila_e_posiziona(s, 1) || timbra_identita(s) != 0) return {};
     std::map<std::string, std::string> binari;
     for (const file_binario& f : codifica_binari(s))
         binari[std::filesystem::path(f.percorso).filename().string()] = f.dati;

@@ -81,8 +81,8 @@ inline std::set<std::string> chiavi(const nlohmann::json& oggetto) {
 inline const std::set<std::string> chiavi_esito = {
     "codice_errore", "posizione_errore", "messaggio", "documento",    "riga",     "celle",
     "stazioni",      "segnali",          "codici_posati", "file_scritti", "rapporto", "diagnostica"};
-inline const std::set<std::string> chiavi_diagnostica = {"documento", "riga", "colonna", "gravita", "codice",
-                                                         "messaggio"};
+inline const std::set<std::string> chiavi_diagnostica = {"documento", "riga",      "colonna", "gravita",
+                                                         "codice",    "messaggio", "origine"};
 
 /// The files of a folder by name with their content.
 inline std::map<std::string, std::string> contenuti(const fs::path& cartella) {

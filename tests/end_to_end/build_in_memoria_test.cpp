@@ -107,6 +107,40 @@ TEST_F(build_in_memoria, un_errore_di_build_scrive_i_file_e_lo_dice) {
     EXPECT_FALSE(file.esiste(treno_txt));
 }
 
+// An item in cell 1 takes the identity's slots: the run shows the program's
+// one message, " Errore n. 1250" (or 1251), as its box on Windows, ends with
+// status 1 and writes none of the six files: a folder's earlier build stays
+// whole. The build error report line is not printed.
+TEST_F(build_in_memoria, identita_occupata_mostra_il_messaggio_e_non_scrive_nulla) {
+    struct caso {
+        const char* riga;  // put before the train description's end
+        const char* messaggio;
+    };
+    for (const caso& c : {caso{"abbattimento,    50,   270", " Errore n. 1250\n"},
+                          caso{"rallentamento,    0,   0,  200,  0,  0,  30", " Errore n. 1251\n"}}) {
+        SCOPED_TRACE(c.riga);
+        file.file.clear();
+        const std::vector<std::string> sei = {prova::file_scheda, prova::file_rallentamenti, prova::file_note,
+                                              prova::file_profilo, prova::file_tabella,        prova::file_celle};
+        for (const std::string& f : sei) file.file[cartella + "/" + f] = "di prima: " + f;
+        file.altera = [&c](const std::string& percorso, std::string& dati) {
+            if (percorso != treno_txt) return;
+            const std::string fine = "[fine]\r\n";
+            ASSERT_EQ(dati.substr(dati.size() - fine.size()), fine);
+            dati.insert(dati.size() - fine.size(), std::string(c.riga) + "\r\n");
+        };
+        s = stato_compilazione{};
+        s.risposta = 0;
+        EXPECT_EQ(esegui(), 1);
+        EXPECT_EQ(uscita, "Attendere\n");
+        EXPECT_EQ(errori, c.messaggio);
+        EXPECT_EQ(s.risposta, 1);  // the box's one button
+        for (const std::string& f : sei) EXPECT_EQ(file.file.at(cartella + "/" + f), "di prima: " + f);
+        EXPECT_FALSE(file.esiste(linea_txt));  // both descriptions read and deleted
+        EXPECT_FALSE(file.esiste(treno_txt));
+    }
+}
+
 TEST_F(build_in_memoria, senza_celle_nessun_file_binario) {
     file.altera = [](const std::string& percorso, std::string& dati) {
         if (percorso == linea_txt) dati = "nessuna sezione generale\r\n";

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -243,6 +244,45 @@ TEST_P(curve_ritoccate, la_riga_cambiata_e_nominata) {
 
 INSTANTIATE_TEST_SUITE_P(curve, curve_ritoccate, ::testing::ValuesIn(ritocchi),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// The batches take stretches of straight and curved rows at once; whatever
+// a plan holds, they find what riga() finds one row at a time. Edits inside
+// the curves end a stretch there and hand the rows over to riga(): a point
+// repeated, three times, a step of a millimetre, a point 2^31 m away, a
+// step of 3 m, an empty row.
+TEST(curve, a_lotti_come_riga_per_riga_su_piani_ritoccati) {
+    const piano_compilato base = compila_piano(3000, {"curvad6, 1000, 300", "curvas1, 1600, 500", "curvad4, 2400, 200"});
+    ASSERT_TRUE(base.riuscito);
+    struct ritocco {
+        const char* nome;
+        std::function<void(std::vector<riga_profilo>&)> fai;
+    };
+    const ritocco ritocchi_curva[] = {
+        {"nessuno", [](auto&) {}},
+        {"punto_ripetuto", [](auto& r) { r[1100] = r[1099]; }},
+        {"punti_ripetuti", [](auto& r) { r[1100] = r[1101] = r[1102] = r[1099]; }},
+        {"passo_di_un_millimetro", [](auto& r) { r[1700][0].numero = r[1699][0].numero + 0.001, r[1700][1].numero = r[1699][1].numero; }},
+        {"punto_lontanissimo", [](auto& r) { r[2450][0].numero = 0x1p31; }},
+        {"passo_di_tre_metri", [](auto& r) { r[1200][1].numero += 3; }},
+        {"riga_vuota_in_curva", [](auto& r) { r[1150] = riga_profilo{}; }},
+    };
+    for (const ritocco& t : ritocchi_curva) {
+        piano_compilato p = base;
+        t.fai(p.righe_piano);
+        const rilevatore_curve una = rileva(p);
+        for (size_t lotto : {size_t{1}, size_t{7}, size_t{4096}}) {
+            const rilevatore_curve a_lotti = rileva(p, lotto);
+            EXPECT_EQ(a_lotti.curve(), una.curve()) << t.nome << " a lotti di " << lotto;
+            EXPECT_EQ(a_lotti.righe_diverse(), una.righe_diverse()) << t.nome << " a lotti di " << lotto;
+            ASSERT_EQ(a_lotti.differenze().size(), una.differenze().size()) << t.nome;
+            for (size_t i = 0; i < una.differenze().size(); ++i) {
+                EXPECT_EQ(a_lotti.differenze()[i].riga, una.differenze()[i].riga) << t.nome;
+                EXPECT_TRUE(stesse_righe({a_lotti.differenze()[i].dalle_curve}, {una.differenze()[i].dalle_curve}))
+                    << t.nome;
+            }
+        }
+    }
+}
 
 TEST(curve, righe_fuori_ordine_rifiutate) {
     rilevatore_curve r(8001);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "descrizione.h"
 #include "prova_mostra.h"
 
 namespace {
@@ -329,6 +330,26 @@ TEST(mostra_scenario_tracciato, diritto_quanto_la_linea_e_nulla_senza_profilo) {
     prova::cartella_temporanea senza;
     compila_in(senza.percorso(), linea_esempio(), treno_esempio(), "--senza-profilo");
     EXPECT_TRUE(elenco_json(senza.percorso(), "--senza-profilo")["linea"]["lunghezza_tracciato_m"].is_null());
+}
+
+}  // namespace
+
+namespace {
+
+// One writer of kilometres, two notations: the listing's decimal comma and
+// the railway's "+" of the rebuilt documents' comments; metres always three
+// digits, the sign before the kilometres.
+TEST(chilometri, virgola_del_elenco_e_piu_dei_documenti) {
+    struct caso {
+        int64_t metri;
+        char separatore;
+        const char* atteso;
+    };
+    for (const caso& c : {caso{0, ',', "km 0,000"}, caso{6350, ',', "km 6,350"}, caso{65400, ',', "km 65,400"},
+                          caso{-500, ',', "km -0,500"}, caso{1007000, ',', "km 1007,000"}, caso{1250, '+', "km 1+250"},
+                          caso{700, '+', "km 0+700"}, caso{-1050, '+', "km -1+050"}}) {
+        EXPECT_EQ(km(c.metri, c.separatore), c.atteso) << c.metri;
+    }
 }
 
 }  // namespace

@@ -117,6 +117,60 @@ const caso_guasto casi[] = {
          fs::copy_file(straniero / "Prova_12.sim", c / tabella, fs::copy_options::overwrite_existing);
      },
      [](auto&) { return std::string("codice di identità 2557 (al byte 18), ma la tabella "); }},
+    // Column 1 starts halfway through the built-in profile (2139964 bytes),
+    // at byte 1069982; its first tag made 7.
+    {"profilo_con_etichetta_sconosciuta_nella_colonna_1", profilo,
+     [](auto& c, auto&, auto&) {
+         std::string t = leggi(c / profilo);
+         t[t.size() / 2] = 7;
+         scrivi(c / profilo, t);
+     },
+     [](auto&) { return std::string("file del profilo: etichetta 7 sconosciuta al byte 1069984"); }},
+    // Row 50000 of column 1: 1069982 + 4 + 4 + 49998 x 10.
+    {"profilo_con_etichetta_sconosciuta_a_meta_colonna_1", profilo,
+     [](auto& c, auto&, auto&) {
+         std::string t = leggi(c / profilo);
+         t[1569970] = 3;
+         scrivi(c / profilo, t);
+     },
+     [](auto&) { return std::string("file del profilo: etichetta 3 sconosciuta al byte 1569972"); }},
+    // The last element (an empty row, 2 bytes) gone: 2 x 107001 - 1 elements.
+    {"profilo_senza_l_ultimo_elemento", profilo,
+     [](auto& c, auto&, auto&) {
+         std::string t = leggi(c / profilo);
+         scrivi(c / profilo, t.substr(0, t.size() - 2));
+     },
+     [](auto&) { return std::string("file del profilo: 214001 elementi, le due colonne non hanno la stessa lunghezza"); }},
+    // Two empty elements more: one row more in each column.
+    {"profilo_con_una_riga_in_piu", profilo,
+     [](auto& c, auto&, auto&) { scrivi(c / profilo, leggi(c / profilo) + std::string(4, '\0')); },
+     [](auto& c) {
+         return "107002 righe, ma la linea di 100000 m della tabella " + (c / tabella).string() +
+                " ne vuole 107001: i file sono di due scenari diversi";
+     }},
+    // Two faults: the profile's elements are checked before the cells' marker...
+    {"profilo_guasto_e_celle_senza_marcatore", profilo,
+     [](auto& c, auto&, auto&) {
+         std::string t = leggi(c / profilo);
+         t[t.size() / 2] = 7;
+         scrivi(c / profilo, t);
+         std::string k = leggi(c / celle);
+         k[16] = 0, k[17] = 0;
+         scrivi(c / celle, k);
+     },
+     [](auto&) { return std::string("file del profilo: etichetta 7 sconosciuta al byte 1069984"); }},
+    // ...and the marker before the profile's rows against the table.
+    {"profilo_con_una_riga_in_piu_e_celle_senza_marcatore", celle,
+     [](auto& c, auto&, auto&) {
+         scrivi(c / profilo, leggi(c / profilo) + std::string(4, '\0'));
+         std::string k = leggi(c / celle);
+         k[16] = 0, k[17] = 0;
+         scrivi(c / celle, k);
+     },
+     [](auto&) {
+         return std::string("non è un file delle celle di uno scenario: manca il marcatore 5121 della cella 1 "
+                            "(al byte 16)");
+     }},
     {"profilo_di_altro_scenario", profilo,
      [](auto& c, auto& altro, auto&) { fs::copy_file(altro / profilo, c / profilo, fs::copy_options::overwrite_existing); },
      [](auto& c) {
@@ -151,20 +205,23 @@ TEST_P(file_guasti, messaggio_e_stato_2_senza_scrivere_nulla) {
     caso.guasta(cartella.percorso(), altro_->percorso(), straniero_->percorso());
     const auto prima = strumento::istantanea(cartella.percorso());
 
-    // The page asked for is not written either when the scenario cannot be read.
-    auto esito = esegui_mostra(q(cartella.percorso()) + " --html " + q(cartella / "pagina.html"));
-    EXPECT_EQ(esito.stato, 2) << esito.uscita;
-    EXPECT_TRUE(esito.uscita.empty()) << esito.uscita;
     std::string atteso = caso.messaggio(cartella.percorso());
     // A message that ends in " ... " is checked up to there.
     const bool prefisso = atteso.size() > 5 && atteso.substr(atteso.size() - 5) == " ... ";
     if (prefisso) atteso.resize(atteso.size() - 5);
     const std::string intestazione = "mostra_scenario: " + (cartella / caso.file).string() + ": ";
-    if (prefisso || atteso.find("ma la tabella ") != std::string::npos)
-        EXPECT_EQ(esito.errori.rfind(intestazione + atteso, 0), 0u) << esito.errori;
-    else
-        EXPECT_EQ(esito.errori, intestazione + atteso + "\n");
-    EXPECT_EQ(std::count(esito.errori.begin(), esito.errori.end(), '\n'), 1) << esito.errori;
+    // The listing, the JSON document and the page alike: nothing shown, and
+    // the page asked for is not written either.
+    for (const std::string& opzioni : {std::string(), std::string(" --json"), " --html " + q(cartella / "pagina.html")}) {
+        auto esito = esegui_mostra(q(cartella.percorso()) + opzioni);
+        EXPECT_EQ(esito.stato, 2) << opzioni << esito.uscita;
+        EXPECT_TRUE(esito.uscita.empty()) << opzioni << esito.uscita;
+        if (prefisso || atteso.find("ma la tabella ") != std::string::npos)
+            EXPECT_EQ(esito.errori.rfind(intestazione + atteso, 0), 0u) << opzioni << esito.errori;
+        else
+            EXPECT_EQ(esito.errori, intestazione + atteso + "\n") << opzioni;
+        EXPECT_EQ(std::count(esito.errori.begin(), esito.errori.end(), '\n'), 1) << opzioni << esito.errori;
+    }
     EXPECT_EQ(strumento::istantanea(cartella.percorso()), prima);
 }
 

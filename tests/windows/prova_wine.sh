@@ -14,9 +14,10 @@
 #    ends with status 0 and leaves exactly the files of a Linux run, byte
 #    for byte; so does a run of the 32-bit program, when WIN32_BUILD is given,
 #    and a run in a folder named with letters outside the system's code page;
-#  - the error report of code 1250 is a box with one OK button, no icon and
-#    the text " Errore n. 1250" (kept as errore_1250.png); once a key closes
-#    it, the process ends at once with status 1 and no further step;
+#  - the error report of code 1250 (a whole run whose train description has
+#    an item in cell 1) is a box with one OK button, no icon and the text
+#    " Errore n. 1250" (kept as errore_1250.png); once a key closes it, the
+#    process ends at once with status 1, no further step and no file written;
 #  - a failure outside the compiler (a folder in the way of the first
 #    document, a read-only file) is reported in a box with the error icon
 #    that names the file and the reason, "è una cartella" for the folder
@@ -402,7 +403,7 @@ errore_1250() {
     [[ $stato -eq 1 ]] || fallisci "dopo il box il programma finisce con $stato invece di 1"
     [[ -z $(contenuto "$cartella" errore_1250.exe) ]] ||
         fallisci "dopo il box è stato fatto altro: $(contenuto "$cartella" errore_1250.exe)"
-    verificato "chiuso il box con un tasto, il processo finisce subito con 1, nessun passo successivo"
+    verificato "chiuso il box con un tasto, il processo finisce subito con 1, nessun passo successivo, nessun file"
 }
 
 # The same window at 120 DPI: every size follows the display's DPI. The

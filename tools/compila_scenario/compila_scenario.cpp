@@ -231,10 +231,10 @@ identita_dai_nomi identita_da_documenti(const std::string& linea, const std::str
     identita_dai_nomi id;
     const std::string l = nome_di(linea), t = nome_di(treno);
     // NOME_linea.txt
-    const std::string coda_linea = "_linea.txt";
+    const std::string coda_linea(suffisso_linea_txt);
     if (finisce_con(l, coda_linea) && l.size() > coda_linea.size()) id.nome = l.substr(0, l.size() - coda_linea.size());
     // NOME_NUMERO-.txt: the number runs from the last "_" to "-.txt".
-    const std::string coda_treno = "-.txt";
+    const std::string coda_treno(suffisso_treno_txt);
     if (finisce_con(t, coda_treno)) {
         const std::string base = t.substr(0, t.size() - coda_treno.size());
         const size_t trattino = base.rfind('_');
@@ -279,14 +279,6 @@ documento_letto leggi_e_converti(const std::string& percorso, const std::string&
         throw errore_di_uso(documento + " contiene byte nulli: non è testo a un byte per carattere (UTF-16?)");
     if (senza_campi(letto.testo)) throw errore_di_uso(documento + " è vuoto");
     return letto;
-}
-
-std::vector<std::string> percorsi_uscita(const stato_compilazione& s, bool profilo) {
-    std::vector<std::string> uscite;
-    if (profilo) uscite.push_back(percorso_profilo_linea(s));
-    uscite.push_back(percorso_tabella(s));
-    uscite.push_back(percorso_celle(s));
-    return uscite;
 }
 
 // The number of elements of a line profile on disk, read in blocks: a tag of
@@ -354,6 +346,7 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
     std::optional<voce_rapporto> build;
     if (e.codice_errore != codice::nessuno) {
         voce_rapporto v;
+        v.origine = origine_voce::compilazione;
         v.livello = gravita::errore;
         v.codice = std::to_string(e.codice_errore);
         v.messaggio = messaggio_build(s, e.codice_errore);
@@ -401,6 +394,7 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
         build = std::move(v);
     } else if (!e.celle) {
         voce_rapporto v;
+        v.origine = origine_voce::compilazione;
         v.livello = gravita::errore;
         v.codice = codice_nessuna_cella;
         v.messaggio = nessuna_cella;
@@ -408,10 +402,13 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
     }
 
     for (const diagnostica& d : trovate)
-        e.voci.push_back({nome_di(d.documento), d.riga, d.colonna, d.livello, d.codice,
-                          d.messaggio, false, 0});
+        e.voci.push_back({nome_di(d.documento), d.riga, d.colonna, d.livello, d.codice, d.messaggio, false, 0,
+                          origine_voce::controllo});
     if (build) e.voci.push_back(*build);
-    e.voci.insert(e.voci.end(), note.begin(), note.end());
+    for (voce_rapporto n : note) {
+        n.origine = origine_voce::strumento;
+        e.voci.push_back(std::move(n));
+    }
     std::stable_sort(e.voci.begin(), e.voci.end(), [&o](const voce_rapporto& a, const voce_rapporto& b) {
         const int da = ordine_documento(a, o), db = ordine_documento(b, o);
         if (da != db) return da < db;
@@ -421,11 +418,18 @@ esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazion
     for (size_t i = 0; i < e.voci.size(); ++i) {
         const voce_rapporto& v = e.voci[i];
         (v.livello == gravita::errore ? e.errori : e.avvisi) += 1;
-        if (build && v.codice == build->codice && v.riga == build->riga && v.documento == build->documento &&
-            v.messaggio == build->messaggio)
-            e.indice_build = static_cast<int>(i);
+        if (v.origine == origine_voce::compilazione) e.indice_build = static_cast<int>(i);
     }
     return e;
+}
+
+const char* nome_origine(origine_voce origine) {
+    switch (origine) {
+    case origine_voce::controllo: return "controllo";
+    case origine_voce::compilazione: return "compilazione";
+    case origine_voce::strumento: return "strumento";
+    }
+    return "";
 }
 
 std::string riga_di(const voce_rapporto& v) {
@@ -474,6 +478,7 @@ nlohmann::ordered_json voce_json(const voce_rapporto& v) {
                     std::all_of(v.codice.begin(), v.codice.end(), [](char c) { return c >= '0' && c <= '9'; });
     j["codice"] = numerico ? nlohmann::ordered_json(std::stoi(v.codice)) : nlohmann::ordered_json(v.codice);
     j["messaggio"] = v.messaggio;
+    j["origine"] = nome_origine(v.origine);
     return j;
 }
 
@@ -535,7 +540,8 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& data, st
         }
         std::vector<voce_rapporto> note;
         auto nota = [&note](std::string documento, const char* codice, std::string messaggio) {
-            note.push_back({std::move(documento), 0, 0, gravita::avviso, codice, std::move(messaggio), false, 0});
+            note.push_back({std::move(documento), 0, 0, gravita::avviso, codice, std::move(messaggio), false, 0,
+                            origine_voce::strumento});
         };
         if (!linea.nota.empty()) nota(o.linea, linea.codice, linea.nota);
         if (!treno.nota.empty()) nota(o.treno, treno.codice, treno.nota);
@@ -553,7 +559,7 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& data, st
         s.nome_scenario = c.nome;
         s.numero_treno = c.numero;
         s.cartella = cartella_senza_separatore(c.cartella);
-        const std::vector<std::string> uscite = percorsi_uscita(s, o.profilo);
+        const std::vector<std::string> uscite = percorsi_binari(s, o.profilo);
         controlla_uscite(uscite, o, c);
         // One run at a time in the output folder; and nothing is written
         // when one of the files could not be put in place.
@@ -570,12 +576,10 @@ int compila_scenario(stato_compilazione& s, const opzioni_compilazione& data, st
         s.file = &file;
         const bool celle = compila_e_posiziona(s, o.profilo ? 1 : 0);
         s.file = nullptr;
-        const int32_t identita = celle ? identita_occupata(s) : codice::nessuno;
+        // A slot already taken stamps nothing: the tool reports it as the build's error.
+        const int32_t identita = celle ? timbra_identita(s) : codice::nessuno;
         std::vector<piattaforma::file_da_scrivere> binari;
-        if (celle && identita == codice::nessuno) {
-            timbra_identita(s);
-            binari = file_binari(s);
-        }
+        if (celle && identita == codice::nessuno) binari = file_binari(s);
 
         const esito_compilazione e = unisci(s, o, controllo, identita, note);
         const bool riuscita = e.errori == 0 && !(o.rigoroso && e.avvisi > 0);

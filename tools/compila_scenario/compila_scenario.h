@@ -92,8 +92,13 @@ struct documento_letto {
 /// Throws errore_di_uso naming the first character that has none.
 documento_letto leggi_e_converti(const std::string& percorso, const std::string& quale, bool converti_utf8);
 
-/// The binary files the chain writes for the identity and folder in `s`.
-std::vector<std::string> percorsi_uscita(const stato_compilazione& s, bool profilo);
+/// Where a finding comes from: a prediction of the check, the compile's own
+/// outcome (its error, the identity stamping's, or no cells at all), or the
+/// tool itself (how it read the documents, which names it chose).
+enum class origine_voce { controllo, compilazione, strumento };
+
+/// The word of `origine` in the JSON: "controllo", "compilazione", "strumento".
+const char* nome_origine(origine_voce origine);
 
 /// One finding as the author reads it: the document as the author named it
 /// ("" for none), line and column (0: none), and for a build error its code
@@ -107,6 +112,7 @@ struct voce_rapporto {
     std::string messaggio;
     bool con_posizione = false;
     int32_t posizione = 0;
+    origine_voce origine = origine_voce::controllo;
 };
 
 /// Everything a run found: the check's findings merged with the build's own
@@ -124,7 +130,8 @@ struct esito_compilazione {
 };
 
 /// Merges the check's findings with the build error left in `s` and the
-/// identity error `identita` (1250, 1251 or 0).
+/// identity error `identita` (1250, 1251 or 0), and the tool's own `note`;
+/// each entry says which of the three it is.
 esito_compilazione unisci(const stato_compilazione& s, const opzioni_compilazione& o,
                           const std::vector<diagnostica>& controllo, int32_t identita,
                           const std::vector<voce_rapporto>& note = {});

@@ -6,6 +6,7 @@
 
 #include "elenco.h"
 #include "records/posizioni.h"
+#include "records/regole.h"
 
 namespace {
 
@@ -123,8 +124,8 @@ int32_t valore_in(const std::vector<tratto>& tt, int64_t n) {
 std::string in_chiaro(const char* genere, int32_t codice) {
     const std::string g = genere;
     if (codice < 0) return "nessuna cella";
-    if (g == "pendenza") return std::to_string(codice - 100) + " ‰";
-    if (g == "velocita") return std::to_string(codice * 5) + " km/h";
+    if (g == "pendenza") return std::to_string(pendenza_di_codice(codice)) + " ‰";
+    if (g == "velocita") return std::to_string(velocita_di_codice(codice)) + " km/h";
     if (g == "montagna") return codice == 0 ? "nessuna montagna" : "tipo " + std::to_string(codice);
     return std::to_string(codice);
 }

@@ -2,24 +2,29 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "code_pass/codici_identita.h"
 #include "code_pass/passo_codici.h"
 #include "records/posizioni.h"
+#include "records/regole.h"
 
 namespace {
 
-constexpr int16_t valore_codice_del_passo = 180;
-constexpr int prima_categoria_senza_celle = 25;
 // How far from a slowdown the placement pass puts its code points: up to 18 + 2
 // cells before the start, 20 + 2 cells before the warning board, 12 after the end.
-constexpr int64_t codici_prima_dell_inizio = 20;
-constexpr int64_t codici_prima_dell_avviso = 22;
-constexpr int64_t codici_dopo_la_fine = 12;
+constexpr int64_t codici_prima_dell_inizio = distanze_prima_dell_inizio[std::size(distanze_prima_dell_inizio) - 1] + 2;
+constexpr int64_t codici_prima_dell_avviso = celle_prima_dell_avviso + 2;
+constexpr int64_t codici_dopo_la_fine = portata_dopo_la_fine;
 
 int64_t inizio_cella(int64_t n) { return n * metri_per_cella; }
 
@@ -138,7 +143,7 @@ oggetto_linea cella_rallentamento(const cella& c, int64_t n) {
     switch (c.tipo_cella) {
     case cella_inizio_rallentamento: dove(o, "x", true); break;
     case cella_fine_rallentamento: dove(o, "x + l", true); break;
-    case cella_avviso_rallentamento: dove(o, "x", true, -1200); break;
+    case cella_avviso_rallentamento: dove(o, "x", true, -distanza_avviso_rallentamento); break;
     default: dove(o, nullptr, true); break;
     }
     if (c.tipo_cella == cella_gradino_rallentamento) {
@@ -158,13 +163,12 @@ std::set<int64_t> codici_del_passo(const std::vector<cella>& celle) {
     stato_compilazione prova;
     prova.celle = celle;
     for (cella& c : prova.celle)
-        if (c.tipo_cella == cella_codice_con_valore && c.valore_1 == valore_codice_del_passo) c = cella{};
+        if (c.tipo_cella == cella_codice_con_valore && c.valore_1 == valore_codice_posato) c = cella{};
     posiziona_codici(prova);
     std::set<int64_t> posati;
     for (size_t n = 0; n < celle.size(); ++n)
-        if (celle[n].tipo_cella == cella_codice_con_valore && celle[n].valore_1 == valore_codice_del_passo &&
-            prova.celle[n].tipo_cella == cella_codice_con_valore &&
-            prova.celle[n].valore_1 == valore_codice_del_passo)
+        if (celle[n].tipo_cella == cella_codice_con_valore && celle[n].valore_1 == valore_codice_posato &&
+            prova.celle[n].tipo_cella == cella_codice_con_valore && prova.celle[n].valore_1 == valore_codice_posato)
             posati.insert(static_cast<int64_t>(n));
     return posati;
 }
@@ -198,7 +202,7 @@ voci_divise dividi_voci(const scenario& s) {
     for (const cella& c : s.celle)
         if (c.tipo_cella == cella_indicazione) con_cella.insert(c.valore_1);
     voci_divise d;
-    int prima_dei_testi = 80;
+    int prima_dei_testi = prima_voce_indicazione;
     for (; prima_dei_testi >= 1; --prima_dei_testi) {
         const voce_stazione& v = s.tabella[static_cast<size_t>(prima_dei_testi)];
         if (con_cella.count(prima_dei_testi)) continue;
@@ -281,9 +285,9 @@ identita descrivi_identita(const scenario& s) {
     id.testo = testo_identita(nomi);
     id.semplice_calcolato = codice_gara_og(nomi);
     id.pesato_calcolato = codice_gara_st(nomi);
-    if (s.celle.size() >= 2) {
-        id.marcatore_celle = s.celle[1].valore_1;
-        id.semplice_celle = s.celle[1].valore_2;
+    if (s.celle.size() > cella_identita) {
+        id.marcatore_celle = s.celle[cella_identita].valore_1;
+        id.semplice_celle = s.celle[cella_identita].valore_2;
     }
     id.marcatore_tabella = s.tabella[voce_scenario].numero_a;
     id.pesato_tabella = s.tabella[voce_scenario].tempo_s;
@@ -302,7 +306,7 @@ void trova_rallentamenti(descrizione_scenario& d, const scenario& s, const std::
         for (int64_t k = i + 1; k <= ultima && !r.cella_fine; ++k)
             if (s.celle[static_cast<size_t>(k)].tipo_cella == cella_fine_rallentamento) r.cella_fine = k;
         // The warning board stands 1200 m (24 cells) before the start.
-        const int64_t avviso = i - 1200 / metri_per_cella;
+        const int64_t avviso = i - distanza_avviso_rallentamento / metri_per_cella;
         if (avviso >= 0 && s.celle[static_cast<size_t>(avviso)].tipo_cella == cella_avviso_rallentamento)
             r.cella_avviso = avviso;
         const int64_t da = std::min(i - codici_prima_dell_inizio,
@@ -368,11 +372,11 @@ const char* nome_genere(genere_oggetto g) {
     return "?";
 }
 
-std::string km(int64_t metri) {
+std::string km(int64_t metri, char separatore) {
     const int64_t assoluto = metri < 0 ? -metri : metri;
     char b[48];
-    std::snprintf(b, sizeof b, "km %s%lld,%03lld", metri < 0 ? "-" : "", static_cast<long long>(assoluto / 1000),
-                  static_cast<long long>(assoluto % 1000));
+    std::snprintf(b, sizeof b, "km %s%lld%c%03lld", metri < 0 ? "-" : "", static_cast<long long>(assoluto / 1000),
+                  separatore, static_cast<long long>(assoluto % 1000));
     return b;
 }
 
@@ -390,6 +394,142 @@ std::string in_utf8(const std::string& testo) {
     return out;
 }
 
+namespace {
+
+/// s + t, a not-a-number t taken whole (sign and payload) even when s is one
+/// too: which of two such operands a sum keeps is the compiler's choice, and
+/// the listing prints the sign.
+double piu(double s, double t) { return std::isnan(t) ? t : s + t; }
+
+}  // namespace
+
+double somma_ripetuta(double s, double t, int64_t n) {
+    constexpr int64_t due_alla_53 = int64_t{1} << 53;
+    if (std::isnan(t)) return n > 0 ? t : s;
+    // A short run (a curve's steps each differ) costs less one by one.
+    constexpr int64_t pochi = 8;
+    while (n > 0) {
+        if (n < pochi) {
+            for (; n > 0; --n) s = piu(s, t);
+            return s;
+        }
+        // One addition at a time where the reasoning below does not hold: s
+        // zero, tiny, huge or not a number; t not below s (or not a number).
+        if (!(s >= 0x1p-900 && s < 0x1p1000 && t >= 0 && t < s)) {
+            s = piu(s, t);
+            --n;
+            continue;
+        }
+        // s lies in [2^(e-1), 2^e), where the doubles are the multiples of
+        // u = 2^(e-53). While s + t stays below 2^e, s + t rounds to s plus t
+        // rounded to a multiple of u, the same multiple every time, unless t
+        // is an odd number of half u (a tie, rounded to an even result).
+        int e = 0;
+        std::frexp(s, &e);
+        const double u = std::ldexp(1.0, e - 53);
+        const double q = t / u;  // exact: u is a power of two
+        const double sotto = std::floor(q);
+        if (q - sotto == 0.5) {
+            s = piu(s, t);
+            --n;
+            continue;
+        }
+        const auto passo = static_cast<int64_t>(q - sotto < 0.5 ? sotto : sotto + 1);  // in u
+        if (passo == 0) return s;  // s + t rounds to s every time
+        const auto a = static_cast<int64_t>(s / u);  // s in u: from 2^52 to 2^53 - 1
+        const int64_t quanti = std::min(n, (due_alla_53 - 1 - a) / passo);
+        if (quanti == 0) {  // the next sum reaches 2^e, where the multiples are of 2u
+            s = piu(s, t);
+            --n;
+            continue;
+        }
+        s = static_cast<double>(a + quanti * passo) * u;
+        n -= quanti;
+    }
+    return s;
+}
+
+misura_tracciato::misura_tracciato(int64_t fino_a) : fino_a_(fino_a), misura_(fino_a >= 1) {}
+
+void misura_tracciato::righe(int64_t prima, const riga_profilo* righe, size_t n) {
+    auto tracciata = [](const riga_profilo& x) {
+        return x[0].tag != valore_profilo::vuoto && x[1].tag != valore_profilo::vuoto;
+    };
+    size_t i = 0;
+    if (misura_ && prima == 0 && n > 0) {
+        misura_ = misurato_ = tracciata(righe[0]);
+        x_ = righe[0][0].numero, y_ = righe[0][1].numero;
+        i = 1;
+    }
+    if (!misura_) return;
+    // The rows up to fino_a, in a tight loop on copies of the members.
+    const size_t fine = static_cast<size_t>(std::clamp<int64_t>(fino_a_ - prima + 1, 0, static_cast<int64_t>(n)));
+    const size_t primo = i;
+#if defined(__SSE2__)
+    // x and y side by side: one subtraction and one comparison a row, each
+    // lane the same IEEE operation as its scalar form.
+    __m128d a = _mm_set_pd(y_, x_);
+    __m128i passo = _mm_castpd_si128(_mm_set_pd(dy_, dx_));
+    int64_t uguali = uguali_;
+    for (; i < fine; ++i) {
+        const riga_profilo& b = righe[i];
+        if (!tracciata(b)) break;
+        const __m128d punto = _mm_loadh_pd(_mm_load_sd(&b[0].numero), &b[1].numero);
+        const __m128d d = _mm_sub_pd(punto, a);
+        a = punto;
+        // A step like the run's (from the first, when the run is empty: it
+        // then starts with that very step).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castpd_si128(d), passo)) != 0xFFFF) {
+            uguali_ = uguali;
+            somma_passi();
+            dx_ = _mm_cvtsd_f64(d), dy_ = _mm_cvtsd_f64(_mm_unpackhi_pd(d, d));
+            passo = _mm_castpd_si128(d);
+            uguali = 0;
+        }
+        ++uguali;
+    }
+    x_ = _mm_cvtsd_f64(a), y_ = _mm_cvtsd_f64(_mm_unpackhi_pd(a, a)), uguali_ = uguali;
+#else
+    double x = x_, y = y_;
+    uint64_t dx_bit = std::bit_cast<uint64_t>(dx_), dy_bit = std::bit_cast<uint64_t>(dy_);
+    int64_t uguali = uguali_;
+    for (; i < fine; ++i) {
+        const riga_profilo& b = righe[i];
+        if (!tracciata(b)) break;
+        const double dx = b[0].numero - x, dy = b[1].numero - y;
+        x = b[0].numero, y = b[1].numero;
+        // A step like the run's (from the first, when the run is empty: it
+        // then starts with that very step).
+        if (((std::bit_cast<uint64_t>(dx) ^ dx_bit) | (std::bit_cast<uint64_t>(dy) ^ dy_bit)) != 0) {
+            uguali_ = uguali;
+            somma_passi();
+            dx_ = dx, dy_ = dy;
+            dx_bit = std::bit_cast<uint64_t>(dx), dy_bit = std::bit_cast<uint64_t>(dy);
+            uguali = 0;
+        }
+        ++uguali;
+    }
+    x_ = x, y_ = y, uguali_ = uguali;
+#endif
+    if (i > primo) ultima_ = prima + static_cast<int64_t>(i) - 1;
+    if (i < n) misura_ = false;  // a row past fino_a, or one without a point
+}
+
+void misura_tracciato::somma_passi() {
+    // sqrt is correctly rounded on every system; hypot is not, and the sum
+    // would then differ in its last bits between Linux and Windows.
+    // When both are not-a-number, dx's is the one taken, whatever the compiler makes of the sum.
+    const double quadrato = std::isnan(dx_) ? dx_ * dx_ : dx_ * dx_ + dy_ * dy_;
+    if (uguali_ > 0) somma_ = somma_ripetuta(somma_, std::sqrt(quadrato), uguali_);
+    uguali_ = 0;
+}
+
+std::optional<double> misura_tracciato::lunghezza() {
+    somma_passi();
+    if (!misurato_) return std::nullopt;
+    return somma_;
+}
+
 descrizione_scenario descrivi(const scenario& s) {
     descrizione_scenario d;
     d.nomi = s.nomi;
@@ -398,47 +538,24 @@ descrizione_scenario descrivi(const scenario& s) {
     d.con_profilo = s.profilo.has_value();
     std::optional<rilevatore_curve> rilevatore;
     if (s.profilo) {
-        // One reading of the plan, in order from row 0: every row to the
-        // curve detector, and the plan's length up to the line's length, each
-        // row against the one before, until a row without both coordinates.
-        rilevatore.emplace(s.profilo->size());
+        // One reading of the plan, in order from row 0 (the profile's check,
+        // when it was left to it): every row to the curve detector, and the
+        // plan's length up to the line's length. Should the reading start
+        // again from row 0, so do both.
         const int64_t fino_a = std::min<int64_t>(std::max<int32_t>(d.lunghezza_linea, 0), s.profilo->size() - 1);
-        auto tracciata = [](const riga_profilo& x) {
-            return x[0].tag != valore_profilo::vuoto && x[1].tag != valore_profilo::vuoto;
+        std::optional<misura_tracciato> misura;
+        auto da_capo = [&] {
+            rilevatore.emplace(s.profilo->size());
+            misura.emplace(fino_a);
         };
-        constexpr size_t lotto = 512;
-        std::array<riga_profilo, lotto> letti;
-        riga_profilo a{};
-        bool misura = fino_a >= 1, misurato = false;
-        double lunghezza = 0;
-        int64_t ultima = 0;  // the last row the length reached
-        auto righe = s.profilo->righe();
-        for (size_t n; (n = righe.prossime(letti.data(), lotto)) != 0;) {
-            const int64_t prima = righe.indice() - static_cast<int64_t>(n);
-            rilevatore->righe(prima, letti.data(), n);
-            for (size_t i = 0; misura && i < n; ++i) {
-                const int64_t r = prima + static_cast<int64_t>(i);
-                const riga_profilo& b = letti[i];
-                if (r == 0) {
-                    misura = misurato = tracciata(b);
-                    a = b;
-                    continue;
-                }
-                if (r > fino_a || !tracciata(b)) {
-                    misura = false;
-                    continue;
-                }
-                // sqrt is correctly rounded on every system; hypot is not, and the
-                // sum would then differ in its last bits between Linux and Windows.
-                const double dx = b[0].numero - a[0].numero, dy = b[1].numero - a[1].numero;
-                lunghezza += std::sqrt(dx * dx + dy * dy);
-                a = b;
-                ultima = r;
-            }
-        }
-        if (misurato) {
-            d.lunghezza_tracciato = lunghezza;
-            d.riga_tracciato = ultima;
+        da_capo();
+        s.profilo->scorri(da_capo, [&](int64_t prima, const riga_profilo* righe, size_t n) {
+            rilevatore->righe(prima, righe, n);
+            misura->righe(prima, righe, n);
+        });
+        if (const auto lunghezza = misura->lunghezza()) {
+            d.lunghezza_tracciato = *lunghezza;
+            d.riga_tracciato = misura->ultima_riga();
         }
     }
 

@@ -105,8 +105,10 @@ struct descrizione_scenario {
     identita id;
 };
 
-/// Meters to "km 6,350".
-std::string km(int64_t metri);
+/// Metres as kilometres: "km 6,350", with the listing's decimal comma; with
+/// `separatore` '+', "km 6+350", the railway's way of telling a position
+/// along the line, which the rebuilt documents' comments use.
+std::string km(int64_t metri, char separatore = ',');
 
 /// Single-byte text (Latin-1, as the simulator's files hold it) to UTF-8.
 std::string in_utf8(const std::string& testo);
@@ -119,6 +121,43 @@ std::pair<int64_t, int64_t> posizioni_della_cella(int64_t n, bool con_uno);
 /// The two speeds (left, right; km/h) a board's packed value comes from,
 /// when it comes from exactly one pair of multiples of 5 below 500 km/h.
 std::optional<std::pair<int, int>> velocita_cartello(int16_t impacchettata);
+
+/// s + t + t + ... (n additions), each rounded as a loop that adds t to s n
+/// times rounds it, to the very bits; in steps of whole runs where s keeps
+/// its exponent, rather than one addition at a time. A not-a-number t is the
+/// result whole, sign included, whatever s is.
+double somma_ripetuta(double s, double t, int64_t n);
+
+/// The track plan's length, fed its rows in order from row 0: the sum, in
+/// row order, of the distance sqrt(dx * dx + dy * dy) of each row from the
+/// one before, from row 0 up to row `fino_a` or to the last row before one
+/// without both coordinates. Where a coordinate is not a number, so is the
+/// length, with the sign of the last such step (of dx's, when dx and dy both
+/// are), as the listing has always printed it. Identical steps (a straight stretch steps by the
+/// same dx and dy until a coordinate crosses a power of two) are summed a run
+/// at a time, to the bits the one-by-one sum gives.
+class misura_tracciato {
+public:
+    explicit misura_tracciato(int64_t fino_a);
+    /// The next `n` rows, from row `prima`.
+    void righe(int64_t prima, const riga_profilo* righe, size_t n);
+    /// The length, once every row wanted was fed; none when row 0 was not
+    /// fed, has no point, or `fino_a` is below 1.
+    std::optional<double> lunghezza();
+    /// The last row the length reaches.
+    int64_t ultima_riga() const { return ultima_; }
+
+private:
+    void somma_passi();
+
+    int64_t fino_a_;
+    bool misura_, misurato_ = false;
+    double x_ = 0, y_ = 0;    // the last row summed
+    double dx_ = 0, dy_ = 0;  // the step repeated in the run not yet summed
+    int64_t uguali_ = 0;      // how many times
+    double somma_ = 0;
+    int64_t ultima_ = 0;
+};
 
 /// The description of a decoded scenario.
 descrizione_scenario descrivi(const scenario& s);

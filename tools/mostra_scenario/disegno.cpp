@@ -9,6 +9,7 @@
 
 #include "elenco.h"
 #include "records/posizioni.h"
+#include "records/regole.h"
 
 namespace {
 
@@ -182,7 +183,8 @@ double altezza_pianta(const righe_pianta& r) {
 void disegna_pianta(std::string& svg, const descrizione_scenario& d, const scenario& s, const righe_pianta& rp,
                     double alto, double basso) {
     svg += "<g class=\"pianta\"><text x=\"" + n1(margine_sx) + "\" y=\"" + n1(alto - 8) +
-           "\" class=\"titolo-fascia\">Pianta della linea (x e y in metri; a tratteggio i 7000 m dopo la fine)</text>";
+           "\" class=\"titolo-fascia\">Pianta della linea (x e y in metri; a tratteggio i " +
+           std::to_string(tratto_oltre_la_fine) + " m dopo la fine)</text>";
     if (rp.righe < 2) {
         svg += "<rect class=\"cornice\" x=\"" + n1(margine_sx) + "\" y=\"" + n1(alto) + "\" width=\"" +
                n1(larghezza - margine_sx - margine_dx) + "\" height=\"" + n1(basso - alto) + "\"/>";
@@ -336,7 +338,7 @@ void disegna_diagramma(std::string& svg, const descrizione_scenario& d) {
         return std::pair{lo, hi};
     };
     auto pendenza = [](int32_t c) { return static_cast<double>(c - 100); };
-    auto velocita = [](int32_t c) { return static_cast<double>(c * 5); };
+    auto velocita = [](int32_t c) { return static_cast<double>(velocita_di_codice(c)); };
     auto aderenza = [](int32_t c) { return static_cast<double>(c); };
 
     // Curvature: right-hand curves above the middle, left-hand below, as

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "records/posizioni.h"
+#include "records/regole.h"
 
 namespace {
 
@@ -186,11 +187,11 @@ std::string elenco_testo(const descrizione_scenario& d) {
         if (non_riempito(p))
             o << vuote << "\n";
         else
-            o << p.codice - 100 << " ‰ (codice " << p.codice << ")\n";
+            o << pendenza_di_codice(p.codice) << " ‰ (codice " << p.codice << ")\n";
     }
     o << "\nVelocità massima della linea:\n";
     for (const tratto& v : d.velocita)
-        o << "  " << da_a(v) << ": " << (non_riempito(v) ? vuote : std::to_string(v.codice * 5) + " km/h") << "\n";
+        o << "  " << da_a(v) << ": " << (non_riempito(v) ? vuote : std::to_string(velocita_di_codice(v.codice)) + " km/h") << "\n";
     o << "\nAderenza (codice_aderenza):\n";
     for (const tratto& a : d.aderenze)
         o << "  " << da_a(a) << ": " << (non_riempito(a) ? vuote : std::to_string(a.codice)) << "\n";
@@ -263,8 +264,8 @@ json elenco_json(const descrizione_scenario& d) {
     j["curve_righe_diverse"] = d.righe_curve_diverse;
     j["montagne"] = tratti_json(d.montagne, "tipo", [](int32_t c) { return c; }, false);
     j["marcatori_montagna"] = d.marcatori_montagna;
-    j["pendenze"] = tratti_json(d.pendenze, "pendenza", [](int32_t c) { return c - 100; });
-    j["velocita"] = tratti_json(d.velocita, "km_h", [](int32_t c) { return c * 5; });
+    j["pendenze"] = tratti_json(d.pendenze, "pendenza", [](int32_t c) { return pendenza_di_codice(c); });
+    j["velocita"] = tratti_json(d.velocita, "km_h", [](int32_t c) { return velocita_di_codice(c); });
     j["aderenze"] = tratti_json(d.aderenze, "aderenza", [](int32_t c) { return c; });
     j["intestazione"] = d.intestazione;
     const identita& id = d.id;

@@ -14,15 +14,12 @@
 #include "platform/piattaforma.h"
 #include "records/nomi_file.h"
 #include "records/posizioni.h"
+#include "records/regole.h"
 #include "platform/percorso.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int16_t marcatore_celle = 5121;    // valore_1 of cell 1 in every stamped build
-constexpr int16_t marcatore_tabella = 610;   // numero_a of entry 85 in every stamped build
-constexpr int32_t tratto_oltre_la_fine = 7000;
 
 [[noreturn]] void rifiuta(const std::string& file, const std::string& cosa) {
     throw file_illeggibile(file + ": " + cosa);
@@ -30,9 +27,17 @@ constexpr int32_t tratto_oltre_la_fine = 7000;
 
 std::string al_byte(uint64_t offset) { return " (al byte " + std::to_string(offset) + ")"; }
 
-/// The rows a profile must have for the line length in the table.
+/// The rows a profile must have for a line of `lunghezza` m.
+int64_t righe_attese_profilo(int32_t lunghezza) { return righe_profilo_di(lunghezza); }
 int64_t righe_attese_profilo(const std::array<voce_stazione, voci_tabella>& tabella) {
-    return int64_t{tabella[voce_generale].fine_m} + tratto_oltre_la_fine + 1;
+    return righe_attese_profilo(tabella[voce_generale].fine_m);
+}
+
+[[noreturn]] void rifiuta_righe(const std::string& profilo, int64_t righe, const std::string& tabella,
+                                int32_t lunghezza) {
+    throw file_illeggibile(profilo + ": " + std::to_string(righe) + " righe, ma la linea di " +
+                           std::to_string(lunghezza) + " m della tabella " + tabella + " ne vuole " +
+                           std::to_string(righe_attese_profilo(lunghezza)) + ": i file sono di due scenari diversi");
 }
 
 uint16_t u16_in(const char* p) {
@@ -175,14 +180,16 @@ std::array<uint64_t, voci_tabella + 1> inizi_voci(const std::array<voce_stazione
 /// A build is stamped whenever it has a cell 1: the two markers tell a
 /// scenario file from any other file of a fitting length.
 void controlla_marcatori(const scenario& s) {
-    if (s.celle.size() < 2) return;
-    if (s.celle[1].valore_1 != marcatore_celle)
-        rifiuta(s.nomi.celle, "non è un file delle celle di uno scenario: manca il marcatore 5121 della cella 1" +
-                                  al_byte(byte_cella + 1));
+    if (s.celle.size() <= cella_identita) return;
+    if (s.celle[cella_identita].valore_1 != marcatore_celle)
+        rifiuta(s.nomi.celle, "non è un file delle celle di uno scenario: manca il marcatore " +
+                                  std::to_string(marcatore_celle) + " della cella " + std::to_string(cella_identita) +
+                                  al_byte(byte_cella * cella_identita + 1));
     const auto inizi = inizi_voci(s.tabella);
     const voce_stazione& v85 = s.tabella[voce_scenario];
     if (v85.numero_a != marcatore_tabella)
-        rifiuta(s.nomi.tabella, "non è un file della tabella di uno scenario: manca il marcatore 610 della voce 85" +
+        rifiuta(s.nomi.tabella, "non è un file della tabella di uno scenario: manca il marcatore " +
+                                    std::to_string(marcatore_tabella) + " della voce " + std::to_string(voce_scenario) +
                                     al_byte(inizi[voce_scenario] + 16 + v85.nome_voce.size()));
 }
 
@@ -190,7 +197,7 @@ void controlla_marcatori(const scenario& s) {
 void controlla_coerenza(const scenario& s) {
     const auto inizi = inizi_voci(s.tabella);
     const int64_t lunghezza = s.tabella[voce_generale].fine_m;
-    const int64_t celle_attese = dividi_arrotonda(lunghezza + tratto_oltre_la_fine, metri_per_cella) + 1;
+    const int64_t celle_attese = ultima_cella_di(lunghezza) + 1;
     if (static_cast<int64_t>(s.celle.size()) != celle_attese)
         throw file_illeggibile(
             s.nomi.celle + ": " + std::to_string(s.celle.size()) + " celle, ma la linea di " +
@@ -210,14 +217,8 @@ void controlla_coerenza(const scenario& s) {
                                    "): i file sono di due scenari diversi");
     }
 
-    if (s.profilo) {
-        const int64_t righe_attese = righe_attese_profilo(s.tabella);
-        if (static_cast<int64_t>(s.profilo->size()) != righe_attese)
-            throw file_illeggibile(s.nomi.profilo + ": " + std::to_string(s.profilo->size()) +
-                                   " righe, ma la linea di " + std::to_string(lunghezza) + " m della tabella " +
-                                   s.nomi.tabella + " ne vuole " + std::to_string(righe_attese) +
-                                   ": i file sono di due scenari diversi");
-    }
+    if (s.profilo && s.profilo->size() != righe_attese_profilo(s.tabella))
+        rifiuta_righe(s.nomi.profilo, s.profilo->size(), s.nomi.tabella, lunghezza);
 }
 
 }  // namespace
@@ -252,10 +253,19 @@ std::shared_ptr<const sorgente_file> apri_file_scenario(const std::string& perco
     return file;
 }
 
-/// The cells and the table decoded, then the profile checked as it is read,
-/// then the three held against each other.
+/// Whether column 1 can be taken to start halfway through a profile of
+/// `byte` bytes with `righe` rows a column: the file is of a size such rows
+/// can fill (2 to 10 bytes an element) and halves evenly.
+bool dimensione_plausibile(uint64_t byte, int64_t righe) {
+    if (righe < 1 || byte % 2 != 0) return false;
+    const uint64_t r = static_cast<uint64_t>(righe);
+    return byte >= 2 * r * 2 && byte <= 2 * r * 10;
+}
+
+/// The cells and the table decoded, then the profile checked as it is read
+/// (or left to its first reading), then the three held against each other.
 scenario decodifica(const nomi_scenario& nomi, const std::string& celle, const std::string& tabella,
-                    const std::shared_ptr<const sorgente_byte>& profilo) {
+                    const std::shared_ptr<const sorgente_byte>& profilo, controllo_profilo controllo) {
     scenario s;
     s.nomi = nomi;
     // Each decoder names its kind of file and the byte; the path goes in front.
@@ -275,16 +285,27 @@ scenario decodifica(const nomi_scenario& nomi, const std::string& celle, const s
     s.tabella = decodifica(nomi.tabella, tabella, decodifica_tabella);
     if (profilo) {
         if (profilo->dimensione() == 0) rifiuta(nomi.profilo, "file vuoto" + al_byte(0));
-        conta_profilo conta;
-        try {
-            conta = verifica_profilo(*profilo, righe_attese_profilo(s.tabella));
-        } catch (const formato_non_valido& e) {
-            rifiuta(nomi.profilo, e.what());
+        const int64_t attese = righe_attese_profilo(s.tabella);
+        if (controllo == controllo_profilo::alla_prima_lettura && dimensione_plausibile(profilo->dimensione(), attese)) {
+            s.profilo.emplace(nomi.profilo, profilo, attese, nomi.tabella, s.tabella[voce_generale].fine_m);
+        } else {
+            conta_profilo conta;
+            try {
+                conta = verifica_profilo(*profilo, attese);
+            } catch (const formato_non_valido& e) {
+                rifiuta(nomi.profilo, e.what());
+            }
+            s.profilo.emplace(nomi.profilo, profilo, conta.elementi / 2, conta.inizio_colonna_1);
         }
-        s.profilo.emplace(nomi.profilo, profilo, conta.elementi / 2, conta.inizio_colonna_1);
     }
-    controlla_marcatori(s);
-    controlla_coerenza(s);
+    try {
+        controlla_marcatori(s);
+        controlla_coerenza(s);
+    } catch (const file_illeggibile&) {
+        // A fault in the profile's elements comes first, as when it is checked here.
+        if (s.profilo) s.profilo->verifica_elementi();
+        throw;
+    }
     return s;
 }
 
@@ -312,6 +333,68 @@ profilo_scenario::profilo_scenario(std::string nome, std::shared_ptr<const sorge
                                    uint64_t inizio_colonna_1)
     : nome_(std::move(nome)), file_(std::move(file)), righe_(righe), inizio_colonna_1_(inizio_colonna_1) {}
 
+profilo_scenario::profilo_scenario(std::string nome, std::shared_ptr<const sorgente_byte> file, int64_t righe,
+                                   std::string tabella, int32_t lunghezza)
+    : nome_(std::move(nome)),
+      file_(std::move(file)),
+      righe_(righe),
+      inizio_colonna_1_(file_->dimensione() / 2),
+      da_verificare_(attesa{std::move(tabella), lunghezza}) {}
+
+void profilo_scenario::verifica_elementi() const {
+    if (!da_verificare_) return;
+    try {
+        verifica_profilo(*file_, righe_);
+    } catch (const formato_non_valido& e) {
+        rifiuta(nome_, e.what());
+    }
+}
+
+void profilo_scenario::verifica() const {
+    if (!da_verificare_) return;
+    conta_profilo conta;
+    try {
+        conta = verifica_profilo(*file_, righe_);
+    } catch (const formato_non_valido& e) {
+        rifiuta(nome_, e.what());
+    }
+    if (conta.elementi / 2 != righe_)
+        rifiuta_righe(nome_, conta.elementi / 2, da_verificare_->tabella, da_verificare_->lunghezza);
+    inizio_colonna_1_ = conta.inizio_colonna_1;
+    da_verificare_.reset();
+}
+
+void profilo_scenario::scorri(const std::function<void()>& da_capo,
+                              const std::function<void(int64_t, const riga_profilo*, size_t)>& usa) const {
+    constexpr size_t lotto = 512;
+    std::array<riga_profilo, lotto> letti;
+    if (da_verificare_) {
+        // The reading is the check: every element decoded once, and the two
+        // columns must end, row for row, where column 1 starts and where the
+        // file ends. Then the file is what a whole check finds: that many
+        // valid elements, column 1 where it was taken to start.
+        lettore l(*this);
+        l.in_verifica_ = true;
+        try {
+            for (size_t n; (n = l.prossime(letti.data(), lotto)) != 0;)
+                usa(l.indice() - static_cast<int64_t>(n), letti.data(), n);
+            if (l.colonne_[0].qui() == inizio_colonna_1_ && l.colonne_[1].qui() == file_->dimensione()) {
+                da_verificare_.reset();
+                return;
+            }
+        } catch (const lettore::guasto&) {
+        }
+        // A fault, or column 1 elsewhere: the whole check says which.
+        const uint64_t supposto = inizio_colonna_1_;
+        verifica();
+        if (inizio_colonna_1_ == supposto)
+            rifiuta(nome_, "il file è cambiato durante la lettura" + al_byte(supposto));
+        da_capo();
+    }
+    for (lettore l(*this); const size_t n = l.prossime(letti.data(), lotto);)
+        usa(l.indice() - static_cast<int64_t>(n), letti.data(), n);
+}
+
 profilo_scenario::lettore::lettore(const profilo_scenario& p)
     : p_(p), colonne_{cursore_byte(0), cursore_byte(p.inizio_colonna_1_)} {}
 
@@ -334,6 +417,7 @@ valore_profilo profilo_scenario::lettore::prossimo(cursore_byte& c) {
         default: break;
         }
     }
+    if (in_verifica_) throw guasto{};
     // The file was checked whole when it was opened: it has changed since.
     rifiuta(p_.nome_, "il file è cambiato durante la lettura" + al_byte(c.qui()));
 }
@@ -350,6 +434,14 @@ void profilo_scenario::lettore::colonna(int c, riga_profilo* righe, size_t n) {
             const char* const ultimo = base + pronti - 10;
             const char* b = base;
             for (; i < n && b <= ultimo; ++i) {
+                // Four doubles in a row (a plan's points) at once.
+                while (i + 4 <= n && b + 30 <= ultimo && u16_in(b) == valore_profilo::doppio &&
+                       u16_in(b + 10) == valore_profilo::doppio && u16_in(b + 20) == valore_profilo::doppio &&
+                       u16_in(b + 30) == valore_profilo::doppio) {
+                    for (int k = 0; k < 4; ++k, ++i, b += 10)
+                        righe[i][c] = valore_profilo::da_doppio(std::bit_cast<double>(u64_in(b + 2)));
+                }
+                if (i == n || b > ultimo) break;
                 const uint16_t tag = u16_in(b);
                 if (tag == valore_profilo::doppio) {
                     righe[i][c] = valore_profilo::da_doppio(std::bit_cast<double>(u64_in(b + 2)));
@@ -387,8 +479,9 @@ bool profilo_scenario::lettore::prossima(riga_profilo& riga) {
     return true;
 }
 
-scenario decodifica_scenario(const nomi_scenario& nomi, const contenuti_scenario& dati) {
-    return decodifica(nomi, dati.celle, dati.tabella, dati.profilo ? sorgente_in_memoria(*dati.profilo) : nullptr);
+scenario decodifica_scenario(const nomi_scenario& nomi, const contenuti_scenario& dati, controllo_profilo controllo) {
+    return decodifica(nomi, dati.celle, dati.tabella, dati.profilo ? sorgente_in_memoria(*dati.profilo) : nullptr,
+                      controllo);
 }
 
 profilo_scenario profilo_di(const std::string& nome, std::string dati, int64_t righe) {
@@ -412,10 +505,10 @@ std::string leggi_file_scenario(const std::string& percorso, uint64_t massimo) {
     return dati;
 }
 
-scenario leggi_scenario(const nomi_scenario& nomi, bool con_profilo) {
+scenario leggi_scenario(const nomi_scenario& nomi, bool con_profilo, controllo_profilo controllo) {
     const std::string celle = leggi_file_scenario(nomi.celle, byte_massimi_celle);
     const std::string tabella = leggi_file_scenario(nomi.tabella, byte_massimi_tabella);
     std::shared_ptr<const sorgente_byte> profilo;
     if (con_profilo) profilo = apri_file_scenario(nomi.profilo, byte_massimi_profilo);
-    return decodifica(nomi, celle, tabella, profilo);
+    return decodifica(nomi, celle, tabella, profilo, controllo);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "output/formato.h"
 #include "records/records.h"
+#include "records/regole.h"
 
 /// A file that cannot be shown: the message names the file and, where the
 /// fault lies inside it, the byte offset.
@@ -31,9 +34,10 @@ nomi_scenario nomi_in_cartella(const std::string& cartella, const std::string& n
 /// The largest file the builder can write of each kind (a line of at most
 /// 1000000 m, texts of at most 65535 bytes): anything larger is refused
 /// before it is read.
-inline constexpr uint64_t byte_massimi_celle = 15u * (20140u + 1u);
-inline constexpr uint64_t byte_massimi_tabella = 87u * (34u + 65535u);
-inline constexpr uint64_t byte_massimi_profilo = 2u * 1007001u * 10u;
+inline constexpr uint64_t byte_massimi_celle = byte_cella * (ultima_cella_massima + 1);
+inline constexpr uint64_t byte_massimi_tabella = voci_tabella * (byte_voce_fissi + byte_massimi_testo);
+inline constexpr uint64_t byte_massimi_profilo = 2 * righe_massime_profilo * byte_massimi_elemento_profilo;
+static_assert(byte_massimi_celle == 15u * (20140u + 1u) && byte_massimi_profilo == 2u * 1007001u * 10u);
 
 /// Where the bytes of a scenario file come from: the file itself, kept open
 /// as long as the scenario is shown (a build that puts new files in place
@@ -66,16 +70,48 @@ struct cursore_byte {
     std::unique_ptr<char[]> dati = std::make_unique<char[]>(blocco);
 };
 
-/// The line profile of a scenario: checked whole while it was read, never
-/// held. Its rows are read again from the file, in order and a buffer at a
-/// time, whenever they are needed, so that memory does not grow with the line.
+/// When the line profile is checked whole: as the scenario is read (each of
+/// its elements decoded once for the check, and again by whatever reads its
+/// rows), or on its first reading in order, by that reading itself.
+enum class controllo_profilo { alla_lettura_del_file, alla_prima_lettura };
+
+/// The line profile of a scenario: checked whole, either while it was read or
+/// on its first reading, and never held. Its rows are read again from the
+/// file, in order and a buffer at a time, whenever they are needed, so that
+/// memory does not grow with the line.
 class profilo_scenario {
 public:
+    /// A profile checked whole, with `righe` rows and column 1 from `inizio_colonna_1`.
     profilo_scenario(std::string nome, std::shared_ptr<const sorgente_byte> file, int64_t righe,
                      uint64_t inizio_colonna_1);
+    /// A profile still to check, that the table `tabella` (a line of
+    /// `lunghezza` m) wants `righe` rows of: column 1 is taken to start
+    /// halfway through the file, as a build writes it, until the check says
+    /// otherwise.
+    profilo_scenario(std::string nome, std::shared_ptr<const sorgente_byte> file, int64_t righe,
+                     std::string tabella, int32_t lunghezza);
 
-    /// The number of rows (the file's elements / 2).
+    /// The number of rows (the file's elements / 2; for a profile still to
+    /// check, the rows the table wants, which the check holds it to).
     int64_t size() const { return righe_; }
+
+    /// Checks the whole file now, when it was not yet: refused (file_illeggibile)
+    /// with the very words reading the scenario with the check would have had.
+    void verifica() const;
+    /// Only the elements (every tag, the length, the two columns alike), not
+    /// the rows the table wants; what a fault found elsewhere waits for.
+    void verifica_elementi() const;
+    bool verificato() const { return !da_verificare_.has_value(); }
+
+    /// Every row once, in order, a batch at a time, into `usa(prima, righe, n)`.
+    /// A profile still to check is checked by this same reading, each element
+    /// decoded once: a fault refuses it as verifica() does, once some rows have
+    /// already gone to `usa`, so that nothing may be shown before this returns.
+    /// When column 1 turns out not to start halfway (a file no build writes,
+    /// valid all the same), `da_capo()` is called and the rows come again
+    /// from row 0.
+    void scorri(const std::function<void()>& da_capo,
+                const std::function<void(int64_t, const riga_profilo*, size_t)>& usa) const;
 
     /// The rows in order from row 0, both columns at once.
     class lettore {
@@ -89,20 +125,34 @@ public:
         int64_t indice() const { return indice_; }
 
     private:
+        friend class profilo_scenario;
+        struct guasto {};  // a fault met while the reading is the check
         valore_profilo prossimo(cursore_byte& c);
         void colonna(int c, riga_profilo* righe, size_t n);
 
         const profilo_scenario& p_;
         cursore_byte colonne_[2];
         int64_t indice_ = 0;
+        bool in_verifica_ = false;
     };
-    lettore righe() const { return lettore(*this); }
+    /// A profile still to check is checked whole first.
+    lettore righe() const {
+        verifica();
+        return lettore(*this);
+    }
 
 private:
+    /// What a profile still to check is held to.
+    struct attesa {
+        std::string tabella;
+        int32_t lunghezza = 0;
+    };
+
     std::string nome_;
     std::shared_ptr<const sorgente_byte> file_;
     int64_t righe_;
-    uint64_t inizio_colonna_1_;
+    mutable uint64_t inizio_colonna_1_;
+    mutable std::optional<attesa> da_verificare_;
 };
 
 /// The decoded records of one scenario.
@@ -121,7 +171,8 @@ struct contenuti_scenario {
 };
 
 /// Decodes and cross-checks contents already read; throws file_illeggibile.
-scenario decodifica_scenario(const nomi_scenario& nomi, const contenuti_scenario& dati);
+scenario decodifica_scenario(const nomi_scenario& nomi, const contenuti_scenario& dati,
+                             controllo_profilo controllo = controllo_profilo::alla_lettura_del_file);
 
 /// The line profile of a plan's file bytes, checked as a scenario's is, for
 /// a plan of `righe` rows; throws file_illeggibile naming `nome`.
@@ -134,4 +185,9 @@ std::string leggi_file_scenario(const std::string& percorso, uint64_t massimo);
 /// Reads and checks the files of a scenario; without the profile when
 /// `con_profilo` is false. The cells and the table are read whole (each at
 /// most a few megabytes); the profile is read as a stream and kept open.
-scenario leggi_scenario(const nomi_scenario& nomi, bool con_profilo);
+/// With controllo_profilo::alla_prima_lettura, a profile whose size fits the
+/// rows the table wants is checked by its first reading instead (scorri(),
+/// or righe()), in the same words and order: a fault in its elements still
+/// comes before a missing marker or files of two scenarios.
+scenario leggi_scenario(const nomi_scenario& nomi, bool con_profilo,
+                        controllo_profilo controllo = controllo_profilo::alla_lettura_del_file);

@@ -195,13 +195,13 @@ std::vector<scenario_trovato> scenari_in_cartella(const std::string& cartella) {
     for (fs::directory_iterator it(piattaforma::percorso_utf8(cartella), ec), fine; !ec && it != fine;
          it.increment(ec)) {
         const fs::path& p = it->path();
-        if (p.extension() != ".sim" && p.extension() != ".dat") continue;
+        if (p.extension() != suffisso_tabella && p.extension() != suffisso_celle) continue;
         const std::u8string u8 = p.stem().u8string();
         const std::string radice(u8.begin(), u8.end());
         const size_t tratto = radice.rfind('_');
         if (tratto == std::string::npos || tratto == 0 || tratto + 1 == radice.size()) continue;
         const scenario_trovato t{radice.substr(0, tratto), radice.substr(tratto + 1)};
-        if (p.extension() == ".dat" && t.numero == "linea") continue;  // a line profile
+        if (p.extension() == suffisso_celle && t.numero == "linea") continue;  // a line profile
         out.push_back(t);
     }
     std::sort(out.begin(), out.end(), [](const scenario_trovato& a, const scenario_trovato& b) {
@@ -247,15 +247,17 @@ void da_un_file(opzioni_mostra& o) {
         return errore_mostra(tra_apici(o.cartella) + " non è un file di uno scenario: dai la cartella dello "
                              "scenario o uno dei suoi file (NOME_NUMERO.sim, NOME_NUMERO.dat, NOME_linea.dat)");
     };
-    if (finisce_con(nome, "_linea.dat")) {
+    const std::string profilo(suffisso_profilo_linea), tabella(suffisso_tabella), celle(suffisso_celle);
+    if (finisce_con(nome, profilo)) {
         // The line's profile: the train is the one table of that scenario beside it.
-        const std::string scenario = nome.substr(0, nome.size() - std::string("_linea.dat").size());
+        const std::string scenario = nome.substr(0, nome.size() - profilo.size());
         std::vector<std::string> numeri;
         for (const auto& voce : fs::directory_iterator(piattaforma::percorso_utf8(cartella), ec)) {
             const std::string altro = come_testo(voce.path().filename());
-            if (altro.size() > scenario.size() + 5 && altro.compare(0, scenario.size() + 1, scenario + "_") == 0 &&
-                finisce_con(altro, ".sim"))
-                numeri.push_back(altro.substr(scenario.size() + 1, altro.size() - scenario.size() - 5));
+            const size_t fuori = scenario.size() + 1 + tabella.size();  // "NOME_" and ".sim" around the number
+            if (altro.size() > fuori && altro.compare(0, scenario.size() + 1, scenario + "_") == 0 &&
+                finisce_con(altro, tabella))
+                numeri.push_back(altro.substr(scenario.size() + 1, altro.size() - fuori));
         }
         if (numeri.size() != 1)
             throw errore_mostra(tra_apici(o.cartella) + " è il profilo della linea di " + tra_apici(scenario) + ", ma " +
@@ -263,8 +265,9 @@ void da_un_file(opzioni_mostra& o) {
                                                 : "accanto ci sono più treni: dai il loro file .sim") );
         o.nome = scenario;
         o.numero = numeri.front();
-    } else if (finisce_con(nome, ".sim") || finisce_con(nome, ".dat")) {
-        const std::string base = nome.substr(0, nome.size() - 4);
+    } else if (finisce_con(nome, tabella) || finisce_con(nome, celle)) {
+        static_assert(suffisso_tabella.size() == suffisso_celle.size());
+        const std::string base = nome.substr(0, nome.size() - tabella.size());
         const size_t trattino = base.rfind('_');
         if (trattino == std::string::npos || trattino == 0 || trattino + 1 == base.size()) throw non_dello_scenario();
         o.nome = base.substr(0, trattino);
@@ -314,7 +317,12 @@ int mostra_scenario(const opzioni_mostra& data, std::ostream& out, std::ostream&
             throw errore_mostra("--documenti non si usa con --confronta, --html, --svg o --json");
         if (o.documenti) controlla_cartella(*o.documenti);
 
-        const scenario s = leggi_scenario(nomi, o.profilo);
+        // What is shown comes from a description, whose one reading of the
+        // profile is also its check (descrivi() reads it before anything else
+        // does); the rebuilt documents read it after a check of its own.
+        const controllo_profilo controllo =
+            o.documenti ? controllo_profilo::alla_lettura_del_file : controllo_profilo::alla_prima_lettura;
+        const scenario s = leggi_scenario(nomi, o.profilo, controllo);
         if (o.documenti) {
             // Its lines quote the files' texts: shown printable, and delivered.
             std::ostringstream righe;
@@ -328,7 +336,7 @@ int mostra_scenario(const opzioni_mostra& data, std::ostream& out, std::ostream&
         d.id.numero_chiesto = scelto.numero;
 
         if (o.confronta) {
-            const scenario altro_s = leggi_scenario(nomi_in_cartella(*o.confronta, scelto.nome, scelto.numero), o.profilo);
+            const scenario altro_s = leggi_scenario(nomi_in_cartella(*o.confronta, scelto.nome, scelto.numero), o.profilo, controllo);
             descrizione_scenario altro = descrivi(altro_s);
             const confronto c = confronta(d, s, altro, altro_s);
             if (o.json)

@@ -13,11 +13,13 @@
 #include "code_pass/passo_codici.h"
 #include "compiler/memorizza_dati.h"
 #include "curve.h"
+#include "descrizione.h"
 #include "line_compiler/procedure_linea.h"
 #include "output/formato.h"
 #include "platform/sistema_file.h"
 #include "records/nomi_file.h"
 #include "records/posizioni.h"
+#include "records/regole.h"
 
 const char* const casi_senza_ritorno =
     "(1) i file costruiti senza il profilo della linea: le curve non ci sono; "
@@ -31,20 +33,12 @@ const char* const casi_senza_ritorno =
 
 namespace {
 
-constexpr int primo_testo = 80;  // board texts fill the table from entry 80 downward
-
 // ---- writing the documents ----
 
 std::string numero(int64_t v) { return std::to_string(v); }
 
 /// "km 1+250", as the line's positions are told along the railway.
-std::string km_linea(int64_t metri) {
-    const int64_t a = metri < 0 ? -metri : metri;
-    char b[48];
-    std::snprintf(b, sizeof b, "km %s%lld+%03lld", metri < 0 ? "-" : "", static_cast<long long>(a / 1000),
-                  static_cast<long long>(a % 1000));
-    return b;
-}
+std::string km_linea(int64_t metri) { return km(metri, '+'); }
 
 /// A text field as the reader gives it back: plain when it can be, else
 /// between double quotes.
@@ -131,7 +125,8 @@ void progressive(const contesto& c, documento& d) {
         int64_t posizione, valore, segnale;
     };
     auto prima = [](const voce_stazione& x) {
-        return terna{x.inizio_m, x.posizione_m == 1 ? int64_t{x.fine_m} - 100 : x.fine_m, x.posizione_m};
+        return terna{x.inizio_m, x.posizione_m == 1 ? int64_t{x.fine_m} - aggiunta_progressiva_segnata : x.fine_m,
+                     x.posizione_m};
     };
     std::array<int, 3> ordine = {0, 1, 2};
     std::array<int, 3> scelto = ordine;
@@ -165,7 +160,7 @@ void progressive(const contesto& c, documento& d) {
         const terna t = prima(*v[scelto[static_cast<size_t>(i)]]);
         d.voce(std::string("progressiva chilometrica ") + nomi[i], {numero(t.posizione), numero(t.valore), numero(t.segnale)},
                "dal " + km_linea(t.posizione) + " la progressiva vale " + numero(t.valore) +
-                   (t.segnale == 1 ? " piu' 100" : ""));
+                   (t.segnale == 1 ? " piu' " + numero(aggiunta_progressiva_segnata) : ""));
     }
 }
 
@@ -220,8 +215,8 @@ std::vector<int64_t> codici_cella(const contesto& c, uint8_t cella::*campo) {
 
 void pendenze(const contesto& c, documento& d) {
     d.riga("[pendenze]");
-    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_pendenza), 100)) {
-        const int64_t g = codice - 100;
+    for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_pendenza), codice_pendenza_zero)) {
+        const int64_t g = pendenza_di_codice(codice);
         d.voce("pendenza", {numero(p), numero(g)}, "dal " + km_linea(p) + " pendenza " + numero(g) + " per mille");
     }
 }
@@ -245,11 +240,12 @@ void montagne(const contesto& c, documento& d) {
         // A range this close after the one before gets type 3 whatever it
         // asks; a range of another type moves its start and the previous end
         // as far as their cells allow.
-        if (!prima && tipo != 3 && inizio - fine_precedente <= 150) inizio += 24;
+        if (!prima && tipo != tipo_montagna_contigua && inizio - fine_precedente <= distanza_montagne_contigue)
+            inizio += 24;
         int64_t scritto = tipo;
         if (segni)
-            scritto = tipo + 10;
-        else if (tipo > 10)
+            scritto = tipo + soglia_marcatori_montagna;
+        else if (tipo > soglia_marcatori_montagna)
             scritto = int64_t{tipo} - 256;
         d.voce("montagna", {numero(inizio), numero(fine), numero(scritto)},
                "montagna di tipo " + numero(tipo) + (segni ? " con i segni" : "") + " dal " + km_linea(inizio) +
@@ -293,7 +289,7 @@ std::vector<std::pair<int, std::optional<int64_t>>> testi_dei_cartelli(const con
     for (int64_t n = 0; n < static_cast<int64_t>(c.s.celle.size()); ++n)
         if (c.cl(n).tipo_cella == cella_indicazione) nominate.emplace(c.cl(n).valore_1, n);
     std::vector<std::pair<int, std::optional<int64_t>>> testi;
-    for (int e = primo_testo; e >= 1; --e) {
+    for (int e = prima_voce_indicazione; e >= 1; --e) {
         auto it = nominate.find(e);
         if (it != nominate.end()) {
             testi.push_back({e, it->second});
@@ -361,24 +357,26 @@ void aderenze_velocita(const contesto& c, documento& d) {
         d.voce("aderenza", {numero(p), numero(codice)}, "dal " + km_linea(p) + " aderenza " + numero(codice));
     d.riga("[vel_limite]");
     for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_velocita), 0))
-        d.voce("velocita", {numero(p), numero(5 * codice)}, "dal " + km_linea(p) + " limite " + numero(5 * codice) + " km/h");
+        d.voce("velocita", {numero(p), numero(velocita_di_codice(codice))},
+               "dal " + km_linea(p) + " limite " + numero(velocita_di_codice(codice)) + " km/h");
 }
 
 void stazioni(const contesto& c, documento& d) {
     d.riga("[stazioni]");
     const auto testi = testi_dei_cartelli(c);
-    const int ultima_possibile = testi.empty() ? primo_testo : testi.back().first - 1;
+    const int ultima_possibile = testi.empty() ? prima_voce_indicazione : testi.back().first - 1;
     int ultima = 0;
     for (int e = 1; e <= ultima_possibile; ++e)
         if (!(c.voce(e) == voce_stazione{})) ultima = e;
     for (int e = 1; e <= ultima; ++e) {
         const voce_stazione& v = c.voce(e);
         const int64_t p = v.posizione_m;
-        const bool da_5_a_8 = v.tipo_voce >= 5 && v.tipo_voce <= 8;
+        const bool da_5_a_8 = categoria_5_6(v.tipo_voce) || categoria_7_8(v.tipo_voce);
         const int64_t lunghezza = da_5_a_8 ? p - v.inizio_m : 2 * (p - v.inizio_m);
         int64_t opzione_d = v.opzione_d;
         // The first station loses its field 6, but its area keeps the 50 m it gave.
-        if (e == 1 && !da_5_a_8) opzione_d = int64_t{v.fine_m} - (p + lunghezza / 2) == 50 ? 1 : 0;
+        if (e == 1 && !da_5_a_8)
+            opzione_d = int64_t{v.fine_m} - (p + lunghezza / 2) == prolungamento_opzione_d ? 1 : 0;
         const int64_t t = v.tempo_s;
         const int64_t ore = t / 3600, minuti = t % 3600 / 60, secondi = t % 60;
         d.voce("stazione",
@@ -431,10 +429,10 @@ void rallentamenti(const contesto& c, documento& d) {
         for (int64_t scarto : {0, 1, -1, 25, -25, 24, -24, 26, -26}) {
             const int64_t prova = metri_per_cella * (n - 1) + scarto;
             if (cella_con_uno(prova) != n) continue;
-            const bool con_avviso = prova > 1500;
-            if (con_avviso != avviso.has_value()) continue;
-            if (avviso && cella_con_uno(prova - 1200) != *avviso) continue;
-            if (gradino && cella_senza_uno(prova - 1200) != *gradino) continue;
+            const celle_rallentamento attese = celle_di_rallentamento(prova, 0);
+            if (attese.con_avviso != avviso.has_value()) continue;
+            if (avviso && attese.avviso != *avviso) continue;
+            if (gradino && attese.gradino != *gradino) continue;
             x = prova;
             break;
         }
@@ -487,7 +485,8 @@ void segnali(const contesto& c, documento& d) {
         else
             sx = 0, dx = q;
         int64_t tempo = 0;
-        if (sx == 2) tempo = x.tempo_segnale >= 1 && x.tempo_segnale <= 100 ? x.tempo_segnale + 256 : x.tempo_segnale;
+        if (sx == sx_con_tempo)
+            tempo = x.tempo_segnale >= 1 && x.tempo_segnale < tempo_minimo_segnale ? x.tempo_segnale + 256 : x.tempo_segnale;
         auto parti = [](int64_t v) { return std::pair<int64_t, int64_t>{v / 10, v % 10}; };
         auto [s1, d1] = parti(x.valore_1);
         auto [s2, d2] = parti(x.valore_2);
@@ -545,7 +544,8 @@ void compila(compilato& k, const scenario& sc, const std::string& linea, const s
     if (s.celle.empty()) return;
     k.prima_del_passo = s.celle;
     posiziona_codici(s);
-    if (identita_occupata(s) == 0) timbra_identita(s);
+    // A slot already taken is stamped over by nothing: the comparison shows it.
+    static_cast<void>(timbra_identita(s));
 }
 
 class confronto {
@@ -688,7 +688,7 @@ documenti_ricostruiti ricostruisci_documenti(const scenario& sc) {
         const cella& x = sc.celle[static_cast<size_t>(n)];
         if (x.tipo_cella != cella_codice_con_valore && x.tipo_cella != cella_codice_senza_valore) continue;
         tutti.insert(n);
-        if (x.tipo_cella == cella_codice_senza_valore || x.valore_1 != 180) certi.insert(n);
+        if (x.tipo_cella == cella_codice_senza_valore || x.valore_1 != valore_codice_posato) certi.insert(n);
     }
     std::set<int64_t> autore = certi;
     std::optional<documenti_ricostruiti> migliore;
