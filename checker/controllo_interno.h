@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <iterator>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -27,11 +28,15 @@ namespace verifica {
 using doc = documento_controllato;
 
 // The placement rules and their constants (the extension past the end, the
-// margins, the table's entries, ...) are the compilers', in records/regole.h.
+// margins, the table's entries, ...) are the compilers', in records/regole.h;
+// the fields' widths and ranges are the grammar's, in reader/grammatica.h.
+
+/// The longest station name stored whole (its length is kept in 16 bits).
+inline constexpr size_t byte_massimi_nome = static_cast<size_t>(std::end(grammatica::campi::stazione)[-1].massimo);
+
 // Plausibility: values that fit their fields but that no route means.
 inline constexpr int64_t velocita_plausibile = 300;  // km/h: no train of this kind runs faster
 inline constexpr int64_t pendenza_plausibile = 60;   // per mille, up or down
-inline constexpr size_t byte_massimi_nome = 65535;  // the stored text has a 16-bit length
 
 // ---- text (testo.cpp) and keywords (parole_chiave.cpp) ----
 
