@@ -58,7 +58,7 @@ int32_t codice_numerico(const diagnostica& d) {
 
 namespace {
 
-constexpr std::array<nome_diagnostica, 49> nomi_diagnostiche{{
+constexpr nome_diagnostica nomi_diagnostiche[] = {
     {"bom", gravita::avviso},
     {"campi_in_piu", gravita::avviso},
     {"campi_mancanti", gravita::avviso},
@@ -108,7 +108,7 @@ constexpr std::array<nome_diagnostica, 49> nomi_diagnostiche{{
     {"valore_troncato", gravita::errore},
     {"ripetizione_non_valida", gravita::errore},
     {"rallentamento_senza_avviso", gravita::avviso},
-}};
+};
 
 }  // namespace
 
