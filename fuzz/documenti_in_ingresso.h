@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "documents/documenti.h"
 #include "driver/genera_scenario.h"
 #include "platform/sistema_file.h"
 #include "records/nomi_file.h"
@@ -36,15 +37,30 @@ inline documenti_in_ingresso leggi_ingresso(const uint8_t* dati, size_t dimensio
     return d;
 }
 
-/// s set up for the fixed scenario in the folder "scenario" of `file`, where
-/// the documents lie (the train's only when there is one).
-inline void prepara_build(stato_compilazione& s, piattaforma::file_in_memoria& file, const documenti_in_ingresso& d) {
+/// s set up for the fixed scenario in the folder "scenario" of `file`.
+inline void prepara_stato(stato_compilazione& s, piattaforma::file_in_memoria& file) {
     s.cartella = "scenario";
     s.file = &file;
     s.nome_scenario = nome_scenario_fisso;
     s.numero_treno = numero_treno_fisso;
+}
+
+/// s set up as above, with the documents lying in that folder (the train's
+/// only when there is one).
+inline void prepara_build(stato_compilazione& s, piattaforma::file_in_memoria& file, const documenti_in_ingresso& d) {
+    prepara_stato(s, file);
     file.file[percorso_linea_txt(s)] = d.linea;
     if (d.treno) file.file[percorso_treno_txt(s)] = *d.treno;
+}
+
+/// The built-in line and train documents, as the builder writes them.
+inline documenti_in_ingresso documenti_incorporati() {
+    piattaforma::file_in_memoria file;
+    stato_compilazione s;
+    prepara_stato(s, file);
+    dati_linea(s);
+    dati_treno(s);
+    return {file.leggi(percorso_linea_txt(s)), file.leggi(percorso_treno_txt(s))};
 }
 
 }  // namespace fuzz

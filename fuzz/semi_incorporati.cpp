@@ -7,10 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "documents/documenti.h"
-#include "driver/genera_scenario.h"
-#include "records/nomi_file.h"
-#include "platform/sistema_file.h"
+#include "fuzz/documenti_in_ingresso.h"
 
 namespace {
 
@@ -29,16 +26,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path cartella = argv[1];
-    piattaforma::file_in_memoria file;
-    stato_compilazione s;
-    s.cartella = "scenario";
-    s.file = &file;
-    s.nome_scenario = nome_scenario_fisso;
-    s.numero_treno = numero_treno_fisso;
-    dati_linea(s);
-    dati_treno(s);
-    const std::string linea = file.leggi(percorso_linea_txt(s));
-    const std::string treno = file.leggi(percorso_treno_txt(s));
+    const fuzz::documenti_in_ingresso incorporati = fuzz::documenti_incorporati();
+    const std::string& linea = incorporati.linea;
+    const std::string& treno = *incorporati.treno;
 
     // The whole chain takes line document, NUL, train document (and a second
     // NUL for a build without the line profile); the field reader takes a

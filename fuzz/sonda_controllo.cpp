@@ -26,6 +26,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checker/controllo_documenti.h"
@@ -272,15 +273,8 @@ int64_t lunghezza_di(const righe& linea) {
 }
 
 fuzz::documenti_generati incorporati() {
-    piattaforma::file_in_memoria file;
-    stato_compilazione s;
-    s.cartella = "scenario";
-    s.file = &file;
-    s.nome_scenario = nome_scenario_fisso;
-    s.numero_treno = numero_treno_fisso;
-    dati_linea(s);
-    dati_treno(s);
-    return {file.leggi(percorso_linea_txt(s)), file.leggi(percorso_treno_txt(s)), true};
+    fuzz::documenti_in_ingresso d = fuzz::documenti_incorporati();
+    return {std::move(d.linea), std::move(*d.treno), true};
 }
 
 struct per_codice {
