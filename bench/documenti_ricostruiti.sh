@@ -12,13 +12,9 @@ giri=${2:-31}
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
 
-adesso() { date +%s%N; }
-mediana() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source "$(dirname "$0")/misura.sh"
 
-mkdir "$lavoro/scenario"
-cp "$bin/genera_scenario" "$lavoro/scenario/"
-(cd "$lavoro/scenario" && ./genera_scenario >/dev/null)
-rm "$lavoro/scenario/genera_scenario"
+scenario_incorporato "$bin/genera_scenario" "$lavoro/scenario"
 file=("$lavoro/scenario/Verzana_Lopri_670.dat" "$lavoro/scenario/Verzana_Lopri_670.sim"
       "$lavoro/scenario/Verzana_Lopri_linea.dat")
 
@@ -57,9 +53,8 @@ done
 md=$(printf '%s\n' "${t_documenti[@]}" | mediana)
 me=$(printf '%s\n' "${t_elenco[@]}" | mediana)
 mc=$(printf '%s\n' "${t_copia[@]}" | mediana)
-rapporto() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "giri: $giri"
-echo "documenti ricostruiti, mediana: $((md / 1000)) us  (rapporto con cp: $(rapporto "$md" "$mc"), con l'elenco: $(rapporto "$md" "$me"))"
-echo "elenco, mediana:                $((me / 1000)) us  (rapporto con cp: $(rapporto "$me" "$mc"))"
-echo "cp dei 3 file, mediana:         $((mc / 1000)) us"
-((md < 50000000)) || { echo "documenti ricostruiti: 50 ms o piu'" >&2; exit 1; }
+echo "documenti ricostruiti, mediana: $md us  (rapporto con cp: $(rapporto "$md" "$mc"), con l'elenco: $(rapporto "$md" "$me"))"
+echo "elenco, mediana:                $me us  (rapporto con cp: $(rapporto "$me" "$mc"))"
+echo "cp dei 3 file, mediana:         $mc us"
+((md < 50000)) || { echo "documenti ricostruiti: 50 ms o piu'" >&2; exit 1; }

@@ -23,11 +23,7 @@ lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
 esito=0
 
-# Microseconds, from the shell itself: no process started to read the clock.
-adesso() { local t=${EPOCHREALTIME/[.,]/}; echo "$t"; }
-percentile() {  # p in 0..100, values on standard input
-  sort -g | awk -v p="$1" '{ v[NR] = $1 } END { i = int((NR - 1) * p / 100 + 0.5) + 1; print v[i] }'
-}
+source "$(dirname "$0")/misura.sh"
 entro() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
 
 # The built-in documents: the seed of the fuzz target that compiles them

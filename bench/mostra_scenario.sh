@@ -15,13 +15,9 @@ giri=${2:-31}
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
 
-adesso() { date +%s%N; }
-mediana() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source "$(dirname "$0")/misura.sh"
 
-mkdir "$lavoro/scenario"
-cp "$bin/genera_scenario" "$lavoro/scenario/"
-(cd "$lavoro/scenario" && ./genera_scenario >/dev/null)
-rm "$lavoro/scenario/genera_scenario"
+scenario_incorporato "$bin/genera_scenario" "$lavoro/scenario"
 file=("$lavoro/scenario/Verzana_Lopri_670.dat" "$lavoro/scenario/Verzana_Lopri_670.sim"
       "$lavoro/scenario/Verzana_Lopri_linea.dat")
 
@@ -47,11 +43,10 @@ me=$(printf '%s\n' "${t_elenco[@]}" | mediana)
 mp=$(printf '%s\n' "${t_pagina[@]}" | mediana)
 mc=$(printf '%s\n' "${t_copia[@]}" | mediana)
 byte=$(stat -c %s "$lavoro/pagina.html")
-rapporto() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "giri: $giri"
-echo "elenco, mediana:        $((me / 1000)) us  (rapporto con cp: $(rapporto "$me" "$mc"))"
-echo "pagina, mediana:        $((mp / 1000)) us  (rapporto con cp: $(rapporto "$mp" "$mc"))"
-echo "cp dei 3 file, mediana: $((mc / 1000)) us"
+echo "elenco, mediana:        $me us  (rapporto con cp: $(rapporto "$me" "$mc"))"
+echo "pagina, mediana:        $mp us  (rapporto con cp: $(rapporto "$mp" "$mc"))"
+echo "cp dei 3 file, mediana: $mc us"
 echo "pagina: $byte byte"
 # The longest line: its documents, built here, compiled by compila_scenario.
 mkdir "$lavoro/lunga"
@@ -105,13 +100,13 @@ done
 ml=$(printf '%s\n' "${t_lunga[@]}" | mediana)
 mcl=$(printf '%s\n' "${t_copia_lunga[@]}" | mediana)
 byte_lunga=$(stat -c %s "$lavoro/lunga.html")
-echo "linea di 1000000 m, pagina, mediana: $((ml / 1000)) us  (rapporto con cp dei suoi 3 file, $((mcl / 1000)) us: $(rapporto "$ml" "$mcl"))"
+echo "linea di 1000000 m, pagina, mediana: $ml us  (rapporto con cp dei suoi 3 file, $mcl us: $(rapporto "$ml" "$mcl"))"
 echo "linea di 1000000 m, pagina: $byte_lunga byte"
 
 esito=0
-((ml < 100000000)) || { echo "pagina della linea più lunga: 100 ms o più" >&2; esito=1; }
+((ml < 100000)) || { echo "pagina della linea più lunga: 100 ms o più" >&2; esito=1; }
 ((byte_lunga < 1048576)) || { echo "pagina della linea più lunga: 1 MB o più" >&2; esito=1; }
-((me < 50000000)) || { echo "elenco: 50 ms o più" >&2; esito=1; }
-((mp < 50000000)) || { echo "pagina: 50 ms o più" >&2; esito=1; }
+((me < 50000)) || { echo "elenco: 50 ms o più" >&2; esito=1; }
+((mp < 50000)) || { echo "pagina: 50 ms o più" >&2; esito=1; }
 ((byte < 1048576)) || { echo "pagina: 1 MB o più" >&2; esito=1; }
 exit $esito

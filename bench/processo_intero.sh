@@ -18,17 +18,10 @@ coppie=${2:-101}
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
 
-# Microseconds, from the shell itself: no process started to read the clock.
-adesso() { local t=${EPOCHREALTIME/[.,]/}; echo "$t"; }
-percentile() {  # p in 0..100, values on standard input
-  sort -g | awk -v p="$1" '{ v[NR] = $1 } END { i = int((NR - 1) * p / 100 + 0.5) + 1; print v[i] }'
-}
+source "$(dirname "$0")/misura.sh"
 
 # One reference run gives the six files that cp copies.
-mkdir "$lavoro/riferimento"
-cp "$programma" "$lavoro/riferimento/genera_scenario"
-"$lavoro/riferimento/genera_scenario" >/dev/null
-rm "$lavoro/riferimento/genera_scenario"
+scenario_incorporato "$programma" "$lavoro/riferimento"
 uscite=("$lavoro"/riferimento/*)
 [ ${#uscite[@]} -eq 6 ] || { echo "attesi 6 file, trovati ${#uscite[@]}" >&2; exit 1; }
 
