@@ -34,10 +34,12 @@ void controllo::stazione() {
     const int64_t ore = numero("ore della stazione", larghezza::b32, false, true);
     const int64_t minuti = numero("minuti della stazione", larghezza::b32, false, true);
     const int64_t secondi = numero("secondi della stazione", larghezza::b32, false, true);
-    const std::string nome = testo();
+    // The compiler stores the time before it reads the name, which may lie on
+    // a later line.
     const int64_t orario = (ore * 60 + minuti) * 60 + secondi;
     if (orario > std::numeric_limits<int32_t>::max() || orario < std::numeric_limits<int32_t>::min())
         errore_voce(codice::guasto, "orario della stazione oltre i 32 bit");
+    const std::string nome = testo();
     if (dentro_la_voce()) {
         const std::string_view t = senza_blank(nome);
         if (t.empty()) avviso("nome_vuoto", "la stazione non ha nome");

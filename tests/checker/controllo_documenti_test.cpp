@@ -510,6 +510,11 @@ const caso_concorde casi_concordi[] = {
     {"stazione_prima_con_l_area_dopo", linea_base,
      treno_con({"stazione, 500, 25, -4000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 20, 0, Indietro"}), true, 0, doc::treno,
      0, {}, {"22"}},
+    // The seconds end line 7 and the name is line 8: 1000000 h is beyond 32
+    // bits as soon as the time is read, before the name.
+    {"orario_oltre_32_bit_col_nome_dalla_riga_dopo", linea_base,
+     treno_con({"stazione, 3000, 12, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1000000, 0, 0", "Lontana"}), true, 25,
+     doc::treno, 7, {}, {}},
     // Line length read as 0: cells 0 to 140, positions up to 6900 m. Each
     // document stops at its own first position beyond them.
     {"lunghezza_illeggibile_e_il_treno_oltre", {"[generale]", "lunghezza percorso, 21.000", "[pendenze]",
