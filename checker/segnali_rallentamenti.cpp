@@ -14,7 +14,7 @@ void controllo::segnale() {
     if (!posizione_valida(p, margine_oggetti)) return;
     const int64_t cella = cella_con_uno(p);
     arrotondata(p, cella);
-    if (cella - 8 < 0) {
+    if (cella_preavviso_di_segnale(cella, preavvisi_di_segnale) < 0) {
         errore_voce(codice::guasto, "segnale a " + n(p) + " m: un segnale sta ad almeno 325 m dall'inizio della "
                                     "linea, perché i suoi preavvisi (fino a 400 m prima) cadano sulla linea");
         // The compiler has written the signal's cell before it fails.

@@ -70,11 +70,11 @@ void controllo::stazione() {
         }
     if (categoria < prima_categoria_senza_celle && lunghezza % passo_lunghezza_stazione == 0 &&
         p % passo_posizione_stazione == 0) {
-        const int64_t f = fine / metri_per_cella;
-        if (f - 1 <= 1)
+        const int64_t f = cella_di_fermata(fine);
+        if (f < prima_cella_di_stazione)
             errore_voce(codice::stazione_troppo_presto, significato_errore(codice::stazione_troppo_presto));
         else
-            fermata(f - 1);
+            fermata(f);
     }
     // The compiler compares the area's start with the previous area's end.
     if (e > 1 && stazione_precedente_ && inizio - distanza_minima_stazioni < stazione_precedente_->fine_area) {

@@ -74,6 +74,10 @@ inline constexpr int32_t tipo_montagna_contigua = 3;       // ...gets this type
 
 // ---- signals ----
 
+/// The signal's approach markers: 100, 200, 300 and 400 m before its cell.
+inline constexpr int32_t preavvisi_di_segnale = 4;
+constexpr int64_t cella_preavviso_di_segnale(int64_t segnale, int32_t k) { return segnale - 2 * int64_t{k}; }  // k from 1
+
 inline constexpr int32_t sx_con_tempo = 2;     // only signals of this sx keep a time
 inline constexpr int32_t tempo_minimo_segnale = 101;  // a time from 1 to 100 is raised to this
 
@@ -105,6 +109,16 @@ constexpr area_stazione area_di_stazione(int64_t p, int64_t lunghezza, int64_t c
     if (categoria_7_8(categoria)) return {p - lunghezza, p + lunghezza};
     return {p - lunghezza / 2, p + lunghezza / 2 + (opzione_d ? prolungamento_opzione_d : 0)};
 }
+
+/// The stopping cell of a station whose area ends at `fine_area` metres (a
+/// multiple of 50): the last cell of the area. The four cells before it take
+/// the approach markers 81 (nearest) to 84, for every category but 5 and 6.
+/// Neither goes into a cell before `prima_cella_di_stazione`.
+inline constexpr int32_t preavvisi_di_fermata = 4;
+inline constexpr int32_t primo_preavviso_di_fermata = 81;
+inline constexpr int64_t prima_cella_di_stazione = 2;
+constexpr int64_t cella_di_fermata(int64_t fine_area) { return fine_area / metri_per_cella - 1; }
+constexpr int64_t cella_preavviso_di_fermata(int64_t fermata, int32_t k) { return fermata - k; }  // k from 1
 
 // ---- slowdowns ----
 

@@ -66,8 +66,8 @@ void memo_segnale(stato_compilazione& s, int32_t posizione, int32_t& sx, int32_t
     if (tempo >= 1 && tempo < tempo_minimo_segnale) tempo = tempo_minimo_segnale;
     c.tempo_segnale = sx == sx_con_tempo ? bassi_8(tempo) : 0;
     // Approach markers 100, 200, 300 and 400 m before the signal's cell.
-    for (s.contatore_b = 1; s.contatore_b <= 4; ++s.contatore_b)
-        cella_di(s, i - 2 * int64_t{s.contatore_b}).preavviso =
+    for (s.contatore_b = 1; s.contatore_b <= preavvisi_di_segnale; ++s.contatore_b)
+        cella_di(s, cella_preavviso_di_segnale(i, s.contatore_b)).preavviso =
             bassi_8((int64_t{sx} * 3 + dx) * 10 + s.contatore_b);
 }
 

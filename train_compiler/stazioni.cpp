@@ -49,12 +49,15 @@ void calcola_area(voce_stazione& v, int64_t lunghezza) {
 /// cell itself, which replaces whatever the cell held. False when the area
 /// ends at 100 m or less: there is no stopping cell to mark.
 bool segna_celle(lettura_treno& l, const voce_stazione& v, int32_t voce) {
-    const int64_t f = v.fine_m / metri_per_cella;  // exact: the area ends on a multiple of 50
+    const int64_t f = cella_di_fermata(v.fine_m);
     if (!categoria_5_6(v.tipo_voce))
-        for (int k = 1; k <= 4; ++k)
-            if (f - 1 - k > 1) cella_di(l.s, f - 1 - k).preavviso = static_cast<uint8_t>(80 + k);
-    if (f - 1 <= 1) return false;
-    cella& fermata = cella_di(l.s, f - 1);
+        for (int32_t k = 1; k <= preavvisi_di_fermata; ++k) {
+            const int64_t c = cella_preavviso_di_fermata(f, k);
+            if (c >= prima_cella_di_stazione)
+                cella_di(l.s, c).preavviso = static_cast<uint8_t>(primo_preavviso_di_fermata - 1 + k);
+        }
+    if (f < prima_cella_di_stazione) return false;
+    cella& fermata = cella_di(l.s, f);
     fermata.tipo_cella = cella_stazione;
     fermata.valore_1 = bassi_16(voce);
     return true;

@@ -463,8 +463,8 @@ void segnali(const contesto& c, documento& d) {
         const int64_t v4 = x.valore_4;
         auto segni_concordi = [&](int64_t q) {
             int conta = 0;
-            for (int64_t b = 1; b <= 4; ++b) {
-                const int64_t m = n - 2 * b;
+            for (int32_t b = 1; b <= preavvisi_di_segnale; ++b) {
+                const int64_t m = cella_preavviso_di_segnale(n, b);
                 if (m >= 0 && c.cl(m).preavviso == static_cast<uint8_t>(q * 10 + b)) ++conta;
             }
             return conta;
