@@ -45,6 +45,21 @@ for b in "${bersagli[@]}"; do mkdir -p "$fuzz/semi/$b"; done
 # The check reads the same input as the whole build.
 cp "$fuzz/semi/catena/"* "$fuzz/semi/controllo/"
 
+# A failing input, printed last so that the end of a CI log is enough to
+# replay it where the build folder is gone: the property that failed, then
+# the input in base64 (`base64 -d > fuzz/regressioni/<target>/<name>`).
+riporta_artefatti() {
+  local b="$1" artefatti="$2" log="$3" f
+  for f in "$artefatti"/*; do
+    [ -f "$f" ] || continue
+    echo "-- $(basename "$f"), $(stat -c %s "$f") byte, in base64:"
+    base64 -w 76 "$f"
+  done
+  grep -m1 -A1 'proprietà violata' "$log" || true
+  echo "fuzz_$b ha trovato un errore: l'input è in $artefatti/ (e in base64 qui sopra)." >&2
+  echo "Copiarlo in fuzz/regressioni/$b/ (un nome che dica cosa prova) ne fa un test di regressione." >&2
+}
+
 for b in "${bersagli[@]}"; do
   lavoro="$fuzz/lavoro/$b"        # inputs found by earlier runs; fuzz/corpus stays as committed
   artefatti="$fuzz/artefatti/$b"
@@ -54,8 +69,7 @@ for b in "${bersagli[@]}"; do
       -dict=fuzz/scenario.dict -artifact_prefix="$artefatti/" -print_final_stats=1 \
       "$lavoro" "fuzz/corpus/$b" "$fuzz/semi/$b" >"$fuzz/$b.log" 2>&1; then
     tail -n 60 "$fuzz/$b.log"
-    echo "fuzz_$b ha trovato un errore: l'input è in $artefatti/." >&2
-    echo "Copiarlo in fuzz/regressioni/$b/ (un nome che dica cosa prova) ne fa un test di regressione." >&2
+    riporta_artefatti "$b" "$artefatti" "$fuzz/$b.log"
     exit 1
   fi
   grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' "$fuzz/$b.log" || true
