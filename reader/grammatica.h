@@ -274,4 +274,29 @@ inline constexpr parola_chiave treno[] = {
     {voce::stazione, "stazione", "", false, false, "[stazioni]", forme::stazione, campi::stazione},
 };
 
+// ---- writing a document ----
+
+/// The last section of both documents: nothing after it is read.
+inline constexpr std::string_view fine_documento = "[fine]";
+
+/// A keyword's row, whichever table holds it.
+constexpr const parola_chiave& riga_di(voce v) {
+    for (std::span<const parola_chiave> tabella : {std::span<const parola_chiave>(linea_generale),
+                                                   std::span<const parola_chiave>(linea_principale),
+                                                   std::span<const parola_chiave>(treno)})
+        for (const parola_chiave& p : tabella)
+            if (p.quale == v) return p;
+    return treno[0];  // unreachable: every voce has its row (held by a test)
+}
+
+/// How a keyword is written: its first spelling, and the section it goes in.
+constexpr std::string_view forma_di(voce v) { return riga_di(v).forme.front(); }
+constexpr std::string_view sezione_di(voce v) { return riga_di(v).sezione; }
+
+/// A curve's spelling, class 1 to 6: "curvas" and the class turns left,
+/// "curvad" right.
+constexpr std::string_view forma_curva(int classe, bool sinistra) {
+    return forme::curva[static_cast<size_t>((sinistra ? 0 : 6) + classe - 1)];
+}
+
 }  // namespace grammatica

@@ -57,9 +57,10 @@ TEST(documenti_ricostruiti, percorso_incorporato_byte_per_byte) {
     EXPECT_EQ(g.mostra.stato, 0) << g.mostra.uscita << g.mostra.errori;
     EXPECT_EQ(g.di_nuovo, strumento::binari_del_generatore());
     // What an author writes: sections in order, one record per line with
-    // its comment, the built-in route's own curves and stations.
-    for (const char* riga : {"[generale]\r\n", "\r\n[curve]\r\ncurva6d,  700,  100,  - km 0+700 curva a destra di classe 6 lunga 100 m\r\n",
-                             "\r\ncurva6s,  950,  50,  - km 0+950 curva a sinistra di classe 6 lunga 50 m\r\n",
+    // its comment, the built-in route's own curves and stations, each
+    // keyword as the reference spells it (curvad6, not curva6d).
+    for (const char* riga : {"[generale]\r\n", "\r\n[curve]\r\ncurvad6,  700,  100,  - km 0+700 curva a destra di classe 6 lunga 100 m\r\n",
+                             "\r\ncurvas6,  950,  50,  - km 0+950 curva a sinistra di classe 6 lunga 50 m\r\n",
                              "\r\n[pendenze]\r\npendenza,  0,  0,  - dal km 0+000 pendenza 0 per mille\r\n",
                              "\r\nmontagna,  22400,  24400,  1,  - montagna di tipo 1 dal km 22+400 al km 24+400\r\n",
                              "\r\n[cartelli]\r\nindicatori_vmax,  1350,  85,  90,  90,  0,  85,  90,  90,  0,  - km 1+350 cartelli di velocita' massima\r\n",
@@ -103,13 +104,13 @@ const percorso percorsi[] = {
       "curva3s, 600, 50", "curva4, 700, 50", "curva4s, 800, 50", "curva5, 900, 50", "curva5s, 1000, 50",
       "curva6, 1100, 50", "curva6s, 1200, 50"},
      {},
-     {"curva1d,  100,  50", "curva1s,  200,  50", "curva3d,  500,  50", "curva5s,  1000,  50", "curva6s,  1200,  50"},
+     {"curvad1,  100,  50", "curvas1,  200,  50", "curvad3,  500,  50", "curvas5,  1000,  50", "curvas6,  1200,  50"},
      {}},
     // The second turns only the rows after the first one's end (1600 m).
-    {"curve_sovrapposte", {"curvad1, 1000, 600", "curvas3, 1400, 400"}, {}, {"curva1d,  1000,  600", "curva3s,  1600,  200"}, {}},
+    {"curve_sovrapposte", {"curvad1, 1000, 600", "curvas3, 1400, 400"}, {}, {"curvad1,  1000,  600", "curvas3,  1600,  200"}, {}},
     // Cut at the plan's last row, 15000; a curve line may start up to 14900 m.
     {"curva_tagliata_all_ultima_riga", {"curvad6, 14800, 150", "curvas6, 14850, 900"}, {},
-     {"curva6d,  14800,  150", "curva6s,  14900,  100"}, {}},
+     {"curvad6,  14800,  150", "curvas6,  14900,  100"}, {}},
     {"pendenze", {"pendenza, 0, 3", "pendenza, 520, -4", "pendenza, 530, 7", "pendenza, 4000, 0"}, {},
      {"pendenza,  0,  3", "pendenza,  500,  -4", "pendenza,  550,  7", "pendenza,  4000,  0"}, {}},
     // Type 12 marks every fourth cell; 100 m after the one before, type 3.

@@ -134,4 +134,30 @@ TEST(grammatica, ogni_voce_sta_in_una_sezione_del_suo_documento) {
     for (const parola_chiave& p : grammatica::treno) EXPECT_TRUE(in(p.sezione, grammatica::sezioni_treno)) << p.parola;
 }
 
+// What a writer of documents takes from the grammar: every keyword has one
+// row, its first spelling runs that row, and a curve's spelling gives back
+// its class (the lowest digit) and its side (an s anywhere turns left).
+TEST(grammatica, le_forme_per_scrivere_un_documento) {
+    for (int k = 0; k <= static_cast<int>(grammatica::voce::stazione); ++k) {
+        const auto v = static_cast<grammatica::voce>(k);
+        int righe = 0;
+        for (const tabella& t : tabelle)
+            for (const parola_chiave& p : t.righe) righe += p.quale == v;
+        EXPECT_EQ(righe, 1) << "voce " << k;
+        const parola_chiave& p = grammatica::riga_di(v);
+        EXPECT_EQ(p.quale, v) << "voce " << k;
+        EXPECT_TRUE(grammatica::corrisponde(p, grammatica::forma_di(v))) << grammatica::forma_di(v);
+        EXPECT_EQ(grammatica::sezione_di(v), p.sezione);
+    }
+    for (int classe = 1; classe <= 6; ++classe)
+        for (bool sinistra : {false, true}) {
+            const std::string_view f = grammatica::forma_curva(classe, sinistra);
+            EXPECT_TRUE(grammatica::corrisponde(grammatica::riga_di(grammatica::voce::curva), f)) << f;
+            EXPECT_EQ(f.find_first_of("123456"), f.find(static_cast<char>('0' + classe))) << f;
+            EXPECT_EQ(f.find('s') != std::string_view::npos, sinistra) << f;
+        }
+    EXPECT_EQ(grammatica::sezioni_linea[std::size(grammatica::sezioni_linea) - 1], grammatica::fine_documento);
+    EXPECT_EQ(grammatica::sezioni_treno[std::size(grammatica::sezioni_treno) - 1], grammatica::fine_documento);
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "descrizione.h"
 #include "line_compiler/procedure_linea.h"
 #include "output/formato.h"
+#include "reader/grammatica.h"
 #include "platform/sistema_file.h"
 #include "records/nomi_file.h"
 #include "records/posizioni.h"
@@ -35,7 +36,13 @@ namespace {
 
 // ---- writing the documents ----
 
+namespace gr = grammatica;
+
 std::string numero(int64_t v) { return std::to_string(v); }
+
+/// How the reference writes a keyword, and the section it goes in.
+std::string_view forma(gr::voce v) { return gr::forma_di(v); }
+std::string_view sezione(gr::voce v) { return gr::sezione_di(v); }
 
 /// "km 1+250", as the line's positions are told along the railway.
 std::string km_linea(int64_t metri) { return km(metri, '+'); }
@@ -50,7 +57,10 @@ std::string campo_testo(const std::string& t) {
 /// A document being written: lines closed by CR LF.
 class documento {
 public:
-    void riga(const std::string& testo) { testo_ += testo + "\r\n"; }
+    void riga(std::string_view testo) {
+        testo_ += testo;
+        testo_ += "\r\n";
+    }
     /// A comment line: one field, so no comma and no line end in it.
     void commento(std::string testo) {
         for (char& ch : testo)
@@ -58,8 +68,8 @@ public:
         riga("- " + testo);
     }
     /// A record: the key, its values, and a comment field saying what it is.
-    void voce(const std::string& chiave, const std::vector<std::string>& valori, const std::string& commento) {
-        std::string r = chiave;
+    void voce(std::string_view chiave, const std::vector<std::string>& valori, const std::string& commento) {
+        std::string r(chiave);
         for (const std::string& v : valori) r += ",  " + v;
         r += ",  - " + commento;
         riga(r);
@@ -155,10 +165,10 @@ void progressive(const contesto& c, documento& d) {
             break;
         }
     } while (std::next_permutation(ordine.begin(), ordine.end()));
-    static const char* const nomi[3] = {"tre", "due", "uno"};
+    static constexpr gr::voce quale[3] = {gr::voce::progressiva_tre, gr::voce::progressiva_due, gr::voce::progressiva_uno};
     for (int i = 0; i < 3; ++i) {
         const terna t = prima(*v[scelto[static_cast<size_t>(i)]]);
-        d.voce(std::string("progressiva chilometrica ") + nomi[i], {numero(t.posizione), numero(t.valore), numero(t.segnale)},
+        d.voce(gr::forma_di(quale[i]), {numero(t.posizione), numero(t.valore), numero(t.segnale)},
                "dal " + km_linea(t.posizione) + " la progressiva vale " + numero(t.valore) +
                    (t.segnale == 1 ? " piu' " + numero(aggiunta_progressiva_segnata) : ""));
     }
@@ -167,24 +177,24 @@ void progressive(const contesto& c, documento& d) {
 void sezione_generale_linea(const contesto& c, documento& d) {
     const voce_stazione& sc = c.voce(voce_scenario);
     const voce_stazione& tr = c.voce(voce_treno);
-    d.riga("[generale]");
+    d.riga(gr::inizio_documento);
     d.commento("Linea dello scenario " + sc.nome_voce + " treno " + tr.nome_voce + " ricostruita dai file costruiti");
     const int64_t lunghezza = c.voce(voce_generale).fine_m;
-    d.voce("lunghezza percorso", {numero(lunghezza)}, "la linea e' lunga " + km_linea(lunghezza));
+    d.voce(forma(gr::voce::lunghezza), {numero(lunghezza)}, "la linea e' lunga " + km_linea(lunghezza));
     progressive(c, d);
     // A value left at 0 is the one the files have with no line at all.
-    if (sc.inizio_m != 0) d.voce("sfondo uno", {numero(sc.inizio_m)}, "primo sfondo");
-    if (sc.posizione_m != 0) d.voce("sfondo due", {numero(sc.posizione_m)}, "secondo sfondo");
-    if (sc.fine_m != 0) d.voce("sfondo tre", {numero(sc.fine_m)}, "terzo sfondo");
+    if (sc.inizio_m != 0) d.voce(forma(gr::voce::sfondo_uno), {numero(sc.inizio_m)}, "primo sfondo");
+    if (sc.posizione_m != 0) d.voce(forma(gr::voce::sfondo_due), {numero(sc.posizione_m)}, "secondo sfondo");
+    if (sc.fine_m != 0) d.voce(forma(gr::voce::sfondo_tre), {numero(sc.fine_m)}, "terzo sfondo");
     if (tr.inizio_m != 0 || tr.fine_m != 0 || tr.posizione_m != 0) {
         const int32_t codici = tr.posizione_m == 9 ? 9 : 4;
-        d.voce("ripetizione segnali " + numero(codici) + " codici", {numero(tr.inizio_m), numero(tr.fine_m)},
+        d.voce(gr::forme::ripetizione[codici == 9 ? 1 : 0], {numero(tr.inizio_m), numero(tr.fine_m)},
                "ripetizione dei segnali in cabina dal " + km_linea(tr.inizio_m) + " al " + km_linea(tr.fine_m));
     }
 }
 
 void curve(const contesto& c, documento& d, documenti_ricostruiti& r) {
-    d.riga("[curve]");
+    d.riga(sezione(gr::voce::curva));
     if (!c.s.profilo) {
         d.commento("curve non ricostruite: i file sono stati costruiti senza il profilo della linea");
         r.mancanze.push_back(
@@ -201,7 +211,7 @@ void curve(const contesto& c, documento& d, documenti_ricostruiti& r) {
         rilevatore.righe(righe.indice() - static_cast<int64_t>(n), lotto.data(), n);
     rilevatore.fine();
     for (const curva_rilevata& k : rilevatore.curve())
-        d.voce("curva" + numero(k.classe) + (k.sinistra ? "s" : "d"), {numero(k.inizio_m), numero(k.lunghezza_m())},
+        d.voce(gr::forma_curva(k.classe, k.sinistra), {numero(k.inizio_m), numero(k.lunghezza_m())},
                km_linea(k.inizio_m) + " curva a " + (k.sinistra ? "sinistra" : "destra") + " di classe " +
                    numero(k.classe) + " lunga " + numero(k.lunghezza_m()) + " m");
 }
@@ -214,15 +224,15 @@ std::vector<int64_t> codici_cella(const contesto& c, uint8_t cella::*campo) {
 }
 
 void pendenze(const contesto& c, documento& d) {
-    d.riga("[pendenze]");
+    d.riga(sezione(gr::voce::pendenza));
     for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_pendenza), codice_pendenza_zero)) {
         const int64_t g = pendenza_di_codice(codice);
-        d.voce("pendenza", {numero(p), numero(g)}, "dal " + km_linea(p) + " pendenza " + numero(g) + " per mille");
+        d.voce(forma(gr::voce::pendenza), {numero(p), numero(g)}, "dal " + km_linea(p) + " pendenza " + numero(g) + " per mille");
     }
 }
 
 void montagne(const contesto& c, documento& d) {
-    d.riga("[montagne]");
+    d.riga(sezione(gr::voce::montagna));
     const int64_t n_celle = static_cast<int64_t>(c.s.celle.size());
     int64_t fine_precedente = 0;
     bool prima = true;
@@ -247,7 +257,7 @@ void montagne(const contesto& c, documento& d) {
             scritto = tipo + soglia_marcatori_montagna;
         else if (tipo > soglia_marcatori_montagna)
             scritto = int64_t{tipo} - 256;
-        d.voce("montagna", {numero(inizio), numero(fine), numero(scritto)},
+        d.voce(forma(gr::voce::montagna), {numero(inizio), numero(fine), numero(scritto)},
                "montagna di tipo " + numero(tipo) + (segni ? " con i segni" : "") + " dal " + km_linea(inizio) +
                    " al " + km_linea(fine));
         fine_precedente = fine;
@@ -266,7 +276,7 @@ std::pair<int64_t, int64_t> velocita_cartello(int64_t v) {
 }
 
 void cartelli(const contesto& c, documento& d) {
-    d.riga("[cartelli]");
+    d.riga(sezione(gr::voce::indicatori_v_max));
     for (int64_t n = 0; n < static_cast<int64_t>(c.s.celle.size()); ++n) {
         const cella& x = c.cl(n);
         if (x.tipo_cella != cella_cartello_v_max) continue;
@@ -275,7 +285,7 @@ void cartelli(const contesto& c, documento& d) {
         auto [bs, bd] = velocita_cartello(x.valore_2);
         auto [cs, cd] = velocita_cartello(x.valore_3);
         const int64_t strisce_s = x.valore_4 / 10, strisce_d = x.valore_4 % 10;
-        d.voce("indicatori_vmax",
+        d.voce(forma(gr::voce::indicatori_v_max),
                {numero(p), numero(as), numero(bs), numero(cs), numero(strisce_s), numero(ad), numero(bd), numero(cd),
                 numero(strisce_d)},
                km_linea(p) + " cartelli di velocita' massima");
@@ -304,7 +314,7 @@ std::vector<std::pair<int, std::optional<int64_t>>> testi_dei_cartelli(const con
 }
 
 void indicazioni(const contesto& c, documento& d) {
-    d.riga("[indicazioni]");
+    d.riga(sezione(gr::voce::cartello_indicatore));
     // A text whose cell a station took: its board stood on a stopping cell.
     std::vector<int64_t> fermate;
     for (int64_t n = 0; n < static_cast<int64_t>(c.s.celle.size()); ++n)
@@ -317,7 +327,7 @@ void indicazioni(const contesto& c, documento& d) {
         else if (prossima_fermata < fermate.size())
             n = fermate[prossima_fermata++];
         const int64_t p = metri_per_cella * (n - 1);
-        d.voce("cartello_indicatore", {numero(p), campo_testo(c.voce(e).nome_voce)},
+        d.voce(forma(gr::voce::cartello_indicatore), {numero(p), campo_testo(c.voce(e).nome_voce)},
                km_linea(p) + " cartello indicatore" + (cella_testo ? "" : " coperto dalla fermata di una stazione"));
     }
 }
@@ -330,7 +340,7 @@ std::string documento_linea(const contesto& c, documenti_ricostruiti& r) {
     montagne(c, d);
     cartelli(c, d);
     indicazioni(c, d);
-    d.riga("[fine]");
+    d.riga(gr::fine_documento);
     return d.testo();
 }
 
@@ -339,30 +349,30 @@ std::string documento_linea(const contesto& c, documenti_ricostruiti& r) {
 void sezione_generale_treno(const contesto& c, documento& d) {
     const voce_stazione& g = c.voce(voce_generale);
     const voce_stazione& tr = c.voce(voce_treno);
-    d.riga("[generale]");
+    d.riga(gr::inizio_documento);
     d.commento("Treno " + tr.nome_voce + " dello scenario " + c.voce(voce_scenario).nome_voce +
            " ricostruito dai file costruiti");
     // A value left at 0 is the one the files have with no line at all.
-    if (g.posizione_m != 0) d.voce("numero vetture", {numero(g.posizione_m)}, numero(g.posizione_m) + " vetture");
+    if (g.posizione_m != 0) d.voce(forma(gr::voce::vetture), {numero(g.posizione_m)}, numero(g.posizione_m) + " vetture");
     if (g.inizio_m != 0)
-        d.voce("percentuale massa frenata", {numero(g.inizio_m)}, "massa frenata " + numero(g.inizio_m) + " per cento");
-    if (tr.numero_a != 0) d.voce("sabbia", {numero(tr.numero_a)}, "sabbia");
+        d.voce(forma(gr::voce::massa_frenata), {numero(g.inizio_m)}, "massa frenata " + numero(g.inizio_m) + " per cento");
+    if (tr.numero_a != 0) d.voce(forma(gr::voce::sabbia), {numero(tr.numero_a)}, "sabbia");
     if (tr.numero_c != 0 || tr.numero_d != 0 || tr.numero_e != 0)
-        d.voce("orologio", {numero(tr.numero_c), numero(tr.numero_d), numero(tr.numero_e)}, "ora di partenza");
+        d.voce(forma(gr::voce::orologio), {numero(tr.numero_c), numero(tr.numero_d), numero(tr.numero_e)}, "ora di partenza");
 }
 
 void aderenze_velocita(const contesto& c, documento& d) {
-    d.riga("[aderenze]");
+    d.riga(sezione(gr::voce::aderenza));
     for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_aderenza), 0))
-        d.voce("aderenza", {numero(p), numero(codice)}, "dal " + km_linea(p) + " aderenza " + numero(codice));
-    d.riga("[vel_limite]");
+        d.voce(forma(gr::voce::aderenza), {numero(p), numero(codice)}, "dal " + km_linea(p) + " aderenza " + numero(codice));
+    d.riga(sezione(gr::voce::velocita));
     for (auto [p, codice] : linee_profilo(codici_cella(c, &cella::codice_velocita), 0))
-        d.voce("velocita", {numero(p), numero(velocita_di_codice(codice))},
+        d.voce(forma(gr::voce::velocita), {numero(p), numero(velocita_di_codice(codice))},
                "dal " + km_linea(p) + " limite " + numero(velocita_di_codice(codice)) + " km/h");
 }
 
 void stazioni(const contesto& c, documento& d) {
-    d.riga("[stazioni]");
+    d.riga(sezione(gr::voce::stazione));
     const auto testi = testi_dei_cartelli(c);
     const int ultima_possibile = testi.empty() ? prima_voce_indicazione : testi.back().first - 1;
     int ultima = 0;
@@ -379,7 +389,7 @@ void stazioni(const contesto& c, documento& d) {
             opzione_d = int64_t{v.fine_m} - (p + lunghezza / 2) == prolungamento_opzione_d ? 1 : 0;
         const int64_t t = v.tempo_s;
         const int64_t ore = t / 3600, minuti = t % 3600 / 60, secondi = t % 60;
-        d.voce("stazione",
+        d.voce(forma(gr::voce::stazione),
                {numero(p), numero(v.tipo_voce), numero(lunghezza), numero(v.opzione_a), numero(v.opzione_e),
                 numero(opzione_d), numero(v.numero_a), numero(v.numero_b), numero(v.opzione_b), numero(v.numero_c),
                 numero(v.numero_d), numero(v.numero_e), numero(v.opzione_c), numero(ore), numero(minuti),
@@ -389,7 +399,7 @@ void stazioni(const contesto& c, documento& d) {
 }
 
 void rallentamenti(const contesto& c, documento& d) {
-    d.riga("[rallentamenti]");
+    d.riga(sezione(gr::voce::rallentamento));
     const int64_t n_celle = static_cast<int64_t>(c.s.celle.size());
     std::set<int64_t> fini_usate;
     for (int64_t n = 0; n < n_celle; ++n) {
@@ -445,7 +455,7 @@ void rallentamenti(const contesto& c, documento& d) {
                 lunghezza += scarto;
                 break;
             }
-        d.voce("rallentamento",
+        d.voce(forma(gr::voce::rallentamento),
                {numero(x), numero(inizio.valore_1), numero(lunghezza), numero(inizio.valore_3), numero(gradini ? 1 : 0),
                 numero(inizio.valore_2)},
                km_linea(x) + " rallentamento a " + numero(inizio.valore_1) + " km/h per " + numero(lunghezza) + " m");
@@ -453,7 +463,7 @@ void rallentamenti(const contesto& c, documento& d) {
 }
 
 void segnali(const contesto& c, documento& d) {
-    d.riga("[segnali]");
+    d.riga(sezione(gr::voce::segnale));
     for (int64_t n = 0; n < static_cast<int64_t>(c.s.celle.size()); ++n) {
         const cella& x = c.cl(n);
         if (x.tipo_cella != cella_segnale) continue;
@@ -491,7 +501,7 @@ void segnali(const contesto& c, documento& d) {
         auto [s1, d1] = parti(x.valore_1);
         auto [s2, d2] = parti(x.valore_2);
         auto [s3, d3] = parti(x.valore_3);
-        d.voce("segnale",
+        d.voce(forma(gr::voce::segnale),
                {numero(p), numero(sx), numero(s1), numero(s2), numero(s3), numero(rapp), numero(dx), numero(d1),
                 numero(d2), numero(d3), numero(tempo)},
                km_linea(p) + " segnale");
@@ -499,13 +509,13 @@ void segnali(const contesto& c, documento& d) {
 }
 
 void codici(const contesto& c, documento& d, const std::set<int64_t>& dell_autore) {
-    d.riga("[codici]");
+    d.riga(sezione(gr::voce::abbattimento));
     for (int64_t n : dell_autore) {
         const cella& x = c.cl(n);
         const int64_t p = metri_per_cella * n;
         int64_t valore = 0;
         if (x.tipo_cella == cella_codice_con_valore) valore = x.valore_1 > 0 ? x.valore_1 : int64_t{x.valore_1} + 65536;
-        d.voce("abbattimento", {numero(p), numero(valore)},
+        d.voce(forma(gr::voce::abbattimento), {numero(p), numero(valore)},
                km_linea(p) + " punto di codice" + (valore ? " di valore " + numero(valore) : " senza valore"));
     }
 }
@@ -518,7 +528,7 @@ std::string documento_treno(const contesto& c, const std::set<int64_t>& codici_a
     rallentamenti(c, d);
     segnali(c, d);
     codici(c, d, codici_autore);
-    d.riga("[fine]");
+    d.riga(gr::fine_documento);
     return d.testo();
 }
 
