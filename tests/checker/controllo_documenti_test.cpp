@@ -216,18 +216,25 @@ TEST_P(controllo_di_un_caso, riga_colonna_gravita_e_codice) {
     }
 }
 
-// The compiled bytes of a build: through the tool's sequence (stamping and
-// encoding in memory), or "" for a build that ends on an identity slot or
-// creates no cells.
-std::vector<file_binario> compila_in_memoria(const std::string& linea, const std::string& treno) {
-    piattaforma::file_in_memoria memoria;
-    stato_compilazione s;
+// A build of scenario "Prova", train 1, in the folder "prova" of `memoria`,
+// with these two documents lying there.
+void metti_i_documenti(stato_compilazione& s, piattaforma::file_in_memoria& memoria, const std::string& linea,
+                       const std::string& treno) {
     s.cartella = "prova";
     s.nome_scenario = "Prova";
     s.numero_treno = "1";
     s.file = &memoria;
     memoria.scrivi_nuovo(percorso_linea_txt(s), linea);
     memoria.scrivi_nuovo(percorso_treno_txt(s), treno);
+}
+
+// The compiled bytes of a build: through the tool's sequence (stamping and
+// encoding in memory), or "" for a build that ends on an identity slot or
+// creates no cells.
+std::vector<file_binario> compila_in_memoria(const std::string& linea, const std::string& treno) {
+    piattaforma::file_in_memoria memoria;
+    stato_compilazione s;
+    metti_i_documenti(s, memoria, linea, treno);
     if (!compila_e_posiziona(s, 1) || timbra_identita(s) != 0) return {};
     return codifica_binari(s);
 }
@@ -236,12 +243,7 @@ std::vector<file_binario> compila_in_memoria(const std::string& linea, const std
 std::vector<std::string> binari_del_generatore(const std::string& linea, const std::string& treno) {
     piattaforma::file_in_memoria memoria;
     stato_compilazione s;
-    s.cartella = "prova";
-    s.nome_scenario = "Prova";
-    s.numero_treno = "1";
-    s.file = &memoria;
-    memoria.scrivi_nuovo(percorso_linea_txt(s), linea);
-    memoria.scrivi_nuovo(percorso_treno_txt(s), treno);
+    metti_i_documenti(s, memoria, linea, treno);
     if (memorizza_percorso(s, 1) != 0) return {};
     std::vector<std::string> binari;
     for (const std::string& percorso : percorsi_binari(s, true)) binari.push_back(memoria.leggi(percorso));
@@ -544,12 +546,7 @@ TEST_P(controllo_concorde, con_la_compilazione) {
     const std::string linea = righe(c.linea), treno = righe(c.treno);
     piattaforma::file_in_memoria memoria;
     stato_compilazione s;
-    s.cartella = "prova";
-    s.nome_scenario = "Prova";
-    s.numero_treno = "1";
-    s.file = &memoria;
-    memoria.scrivi_nuovo(percorso_linea_txt(s), linea);
-    memoria.scrivi_nuovo(percorso_treno_txt(s), treno);
+    metti_i_documenti(s, memoria, linea, treno);
     s.genera_profilo = c.profilo ? 1 : 0;
     memorizza_dati(s);
     EXPECT_EQ(s.codice_errore, c.codice);
